@@ -1,0 +1,82 @@
+#include "core/shuffle.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+namespace solitario {
+
+std::uint32_t RandomState = 0;
+
+void NoPump() {}
+
+namespace {
+
+constexpr std::uint32_t LCG_MULTIPLIER = 134775813;
+constexpr std::uint32_t LCG_INCREMENT = 1;
+constexpr int RANDOM_BITS = 31;
+constexpr double MS_PER_SECOND = 1000.0;
+constexpr double MS_PER_MINUTE = 60000.0;
+constexpr double MS_PER_HOUR = 3600000.0;
+
+TimeOfDay ClockTimeOfDay()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const std::tm* local = std::localtime(&seconds);
+    if (local == nullptr) return {0, 0, 0, static_cast<int>(millis)};
+    return {local->tm_hour, local->tm_min, local->tm_sec, static_cast<int>(millis)};
+}
+
+TimeOfDaySource timeSource = ClockTimeOfDay;
+
+}  // namespace
+
+void SetTimeOfDaySource(TimeOfDaySource source) { timeSource = source ? source : ClockTimeOfDay; }
+
+TimeOfDay LocalTimeOfDay() { return timeSource(); }
+
+std::uint32_t SeedForTime(const TimeOfDay& time)
+{
+    const double seconds = (time.hour * MS_PER_HOUR + time.minute * MS_PER_MINUTE +
+                            time.second * MS_PER_SECOND + time.millisecond) /
+                           MS_PER_SECOND;
+    // The conversion rounds to nearest, ties to even, in the default floating-point environment.
+    const float single = static_cast<float>(seconds);
+    std::uint32_t bits;
+    static_assert(sizeof bits == sizeof single);
+    std::memcpy(&bits, &single, sizeof bits);
+    return bits;
+}
+
+void SeedFromTimeOfDay() { RandomState = SeedForTime(LocalTimeOfDay()); }
+
+std::int16_t NextRandomIndex()
+{
+    RandomState = RandomState * LCG_MULTIPLIER + LCG_INCREMENT;
+    const std::uint64_t u = RandomState >> 1;
+    return static_cast<std::int16_t>(1 + ((u * DECK_SIZE) >> RANDOM_BITS));
+}
+
+void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
+{
+    SeedFromTimeOfDay();
+    std::array<std::int32_t, DECK_SIZE + 1> taken{};
+    stock = StockTable{};
+    std::int16_t dealt = 0;
+    while (dealt < DECK_SIZE) {
+        pump();
+        std::int16_t k;
+        do {
+            pump();
+            k = NextRandomIndex();
+        } while (taken[k] != 0);
+        taken[k] = 1;
+        ++dealt;
+        stock[dealt] = {deck[k], 1};
+    }
+}
+
+}  // namespace solitario

@@ -1,0 +1,39 @@
+// The deal: a linear congruential generator seeded from the time of day, drawing indices into
+// the ordered deck and rejecting those already dealt.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cards.h"
+
+namespace solitario {
+
+// Handles at most one pending window event, or else sleeps 1 ms. The window layer supplies it so
+// that the window stays responsive during a deal; without a window it does nothing.
+using PumpEventsHook = void (*)();
+void NoPump();
+
+struct TimeOfDay {
+    int hour;
+    int minute;
+    int second;
+    int millisecond;
+};
+
+// Where the shuffle reads the local time of day. Tests set their own source to get a known deal;
+// null restores the clock.
+using TimeOfDaySource = TimeOfDay (*)();
+void SetTimeOfDaySource(TimeOfDaySource source);
+TimeOfDay LocalTimeOfDay();
+
+// The whole state of the generator; every shuffle sets it afresh before its first draw.
+extern std::uint32_t RandomState;
+
+// The bit pattern of the seconds since midnight as a single-precision number.
+std::uint32_t SeedForTime(const TimeOfDay& time);
+void SeedFromTimeOfDay();
+std::int16_t NextRandomIndex();
+
+void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump);
+
+}  // namespace solitario

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/autoplay.h"
+#include "core/game.h"
+
+namespace solitario {
+namespace {
+
+// Records every view call; a panel refresh records what the panel would show at that moment.
+class RecordingView final : public GameView {
+public:
+    explicit RecordingView(const GameState& state) : state_(state) {}
+
+    void RefreshPanel() override
+    {
+        calls.push_back("Panel saved=" + std::to_string(state_.passSaved) +
+                        " left=" + std::to_string(state_.cardsLeft) +
+                        " points=" + std::to_string(state_.points) +
+                        " drawn=" + std::to_string(state_.drawCount) +
+                        " passes=" + std::to_string(state_.passCount) +
+                        " prev=" + std::to_string(state_.previousShownIndex) + " last='" +
+                        std::string(state_.lastTakenText.View()) + "'");
+    }
+    void ShowOnWaste(CardCode code) override { calls.push_back("Waste " + std::to_string(code)); }
+    void ClearWaste() override { calls.push_back("ClearWaste"); }
+    void ShowOnFoundation(Suit suit, CardCode code) override
+    {
+        calls.push_back("Foundation " + std::to_string(suit) + " " + std::to_string(code));
+    }
+    void ClearStock() override { calls.push_back("ClearStock"); }
+    void ShowStockBack() override { calls.push_back("StockBack"); }
+
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+    std::vector<std::string> calls;
+
+private:
+    const GameState& state_;
+};
+
+using Calls = std::vector<std::string>;
+
+// A stock table with the given codes at the given rows and every other card after them in deck
+// order, so that a test names only the rows it cares about.
+StockTable StockWith(std::initializer_list<std::pair<std::int16_t, CardCode>> placed)
+{
+    StockTable stock;
+    std::vector<bool> used(500, false);
+    for (const auto& [row, code] : placed) {
+        stock[row] = {code, 1};
+        used[code] = true;
+    }
+    OrderedDeck deck;
+    BuildOrderedDeck(deck);
+    std::int16_t next = 1;
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
+        if (stock[row].code != 0) continue;
+        while (used[deck[next]]) ++next;
+        stock[row] = {deck[next++], 1};
+    }
+    return stock;
+}
+
+// Each pair of rows holds two consecutive ranks, the higher first, suit after suit: the always-
+// play strategy wins it in a single pass.
+StockTable WinningStock()
+{
+    StockTable stock;
+    std::int16_t row = 1;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
+        for (Rank rank = 1; rank <= RANKS_PER_SUIT; rank += 2) {
+            stock[row++] = {MakeCardCode(suit, rank + 1), 1};
+            stock[row++] = {MakeCardCode(suit, rank), 1};
+        }
+    }
+    return stock;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    void Deal(const StockTable& stock)
+    {
+        NewGameWithStock(state, stock);
+        view.calls.clear();
+    }
+    StockOutcome Stock() { return TurnStockCards(state, view); }
+    WasteOutcome Waste()
+    {
+        const WasteOutcome outcome = PlayWasteCard(state, view);
+        StartNewPassIfDue(state, view);
+        return outcome;
+    }
+
+    GameState state;
+    RecordingView view{state};
+};
+
+const char* const PANEL_START = "Panel saved=0 left=48 points=0 drawn=0 passes=0 prev=0 last=''";
+
+TEST_F(GameTest, FirstStockClickTurnsTwoCardsAndRefreshesBeforeEach)
+{
+    Deal(StockWith({{1, 305}, {2, 110}}));
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(view.Take(), (Calls{PANEL_START,
+                                  "Panel saved=0 left=48 points=0 drawn=1 passes=0 prev=0 last=''",
+                                  "Panel saved=0 left=48 points=0 drawn=2 passes=0 prev=1 last=''",
+                                  "Waste 110"}));
+    EXPECT_EQ(state.position, 2);
+    EXPECT_EQ(state.shownIndex, 2);
+    EXPECT_EQ(state.previousShownIndex, 1);
+    EXPECT_EQ(state.drawCount, 2);
+
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(view.calls.back(), "Waste " + std::to_string(state.stock[4].code));
+    EXPECT_EQ(state.previousShownIndex, 3);
+}
+
+TEST_F(GameTest, PassWithNoCardPlayedIsLostWhenStockRunsOut)
+{
+    // Row 48 could be played at once, but the pass is lost before the player can click it.
+    Deal(StockWith({{47, 305}, {48, 101}}));
+    for (int click = 1; click < 24; ++click) ASSERT_EQ(Stock(), StockOutcome::Nothing);
+    view.calls.clear();
+    EXPECT_EQ(Stock(), StockOutcome::Lost);
+    EXPECT_EQ(view.Take().size(), 5u);  // three panels, then:
+    EXPECT_EQ(state.position, 48);
+    EXPECT_EQ(state.passEnded, 0);
+
+    // A click that slips through after the loss starts the stock again from row 1.
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(view.Take().size(), 1u);
+    EXPECT_EQ(state.position, 0);
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(state.position, 2);
+}
+
+TEST_F(GameTest, LastTwoCardsEndTheStockInTheSameClick)
+{
+    Deal(StockWith({{47, 305}, {48, 101}}));
+    for (int click = 1; click < 24; ++click) Stock();
+    view.calls.clear();
+    Stock();
+    const Calls calls = view.Take();
+    EXPECT_EQ(calls[3], "Waste 101");
+    EXPECT_EQ(calls[4], "ClearStock");
+}
+
+TEST_F(GameTest, SingleOrNoCardLeftInTheStock)
+{
+    struct Case {
+        const char* name;
+        std::int16_t position;                      // rows after it are considered
+        std::vector<std::int16_t> playedRows;       // rows already on foundations
+        StockOutcome outcome;
+        Calls calls;
+        std::int16_t positionAfter;
+    };
+    const StockTable stock = StockWith({{45, 305}, {48, 210}});
+    const std::vector<Case> cases = {
+        {"one card left before row 48", 44, {46, 47, 48}, StockOutcome::Nothing,
+         {"P", "P", "Waste 305"}, 45},
+        {"one card left at row 48", 46, {47}, StockOutcome::Lost,
+         {"P", "P", "Waste 210", "ClearStock"}, 48},
+        {"no card left", 45, {46, 47, 48}, StockOutcome::Lost, {"P", "ClearStock"}, 48},
+    };
+    for (const Case& c : cases) {
+        Deal(stock);
+        state.position = c.position;
+        state.shownIndex = c.position;
+        for (std::int16_t row : c.playedRows) state.stock[row].present = 0;
+        EXPECT_EQ(Stock(), c.outcome) << c.name;
+        Calls calls = view.Take();
+        for (std::string& call : calls) {
+            if (call.rfind("Panel", 0) == 0) call = "P";
+        }
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(state.position, c.positionAfter) << c.name;
+    }
+}
+
+TEST_F(GameTest, NoCardLeftKeepsTheWasteAndTheNextWasteClickStartsANewPass)
+{
+    // Row 2 is the ace of bastos: played at once, it saves the pass.
+    Deal(StockWith({{1, 305}, {2, 101}, {48, 412}}));
+    Stock();
+    Waste();
+    EXPECT_EQ(state.passSaved, 1);
+    for (int click = 2; click < 24; ++click) ASSERT_EQ(Stock(), StockOutcome::Nothing);
+    view.calls.clear();
+    EXPECT_EQ(Stock(), StockOutcome::StockExhausted);
+    EXPECT_EQ(view.Take().back(), "ClearStock");
+    EXPECT_EQ(state.passEnded, 1);
+
+    // While the pass has ended, stock clicks change nothing and refresh nothing.
+    const GameState before = state;
+    EXPECT_EQ(Stock(), StockOutcome::StockExhausted);
+    EXPECT_EQ(view.Take(), Calls{"ClearStock"});
+    EXPECT_EQ(state.drawCount, before.drawCount);
+    EXPECT_EQ(state.position, 48);
+
+    // The 12 of oros cannot be played: the click starts a new pass.
+    const WasteOutcome outcome = Waste();
+    EXPECT_FALSE(outcome.played);
+    EXPECT_EQ(view.Take(), (Calls{"StockBack", "ClearWaste"}));
+    EXPECT_EQ(state.passEnded, 0);
+    EXPECT_EQ(state.passSaved, 0);
+    EXPECT_EQ(state.position, 0);
+    EXPECT_EQ(state.drawCount, 0);
+    EXPECT_EQ(state.passCount, 1);
+    EXPECT_EQ(state.points, 10);
+    EXPECT_EQ(state.shownIndex, 48);  // the next turned card names it as its previous one
+
+    // Row 2 has been played: rows 1 and 3 are turned, row 1 naming row 48 as its previous card.
+    Stock();
+    const Calls calls = view.Take();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_NE(calls[1].find("prev=48"), std::string::npos) << calls[1];
+    EXPECT_EQ(state.previousShownIndex, 1);
+    EXPECT_EQ(state.position, 3);
+    EXPECT_EQ(state.shownIndex, 3);
+}
+
+TEST_F(GameTest, WhilePassEndedWasteCardsCanStillBePlayed)
+{
+    Deal(StockWith({{1, 305}, {2, 101}, {47, 412}, {48, 102}}));
+    Stock();
+    Waste();
+    for (int click = 2; click <= 24; ++click) Stock();
+    ASSERT_EQ(state.passEnded, 1);
+    view.calls.clear();
+    const WasteOutcome outcome = Waste();
+    EXPECT_TRUE(outcome.played);
+    EXPECT_EQ(view.Take(), (Calls{"Foundation 1 102", "Waste 412"}));
+    EXPECT_EQ(state.passEnded, 1);
+    EXPECT_EQ(state.position, 47);
+}
+
+TEST_F(GameTest, PlayingBackToRowOne)
+{
+    Deal(StockWith({{1, 102}, {2, 101}, {3, 104}, {4, 103}}));
+    Stock();
+    EXPECT_TRUE(Waste().played);
+    EXPECT_EQ(view.Take().back(), "Waste 102");
+    EXPECT_EQ(state.position, 1);
+    EXPECT_EQ(std::string(state.lastTakenText.View()), " 1 de  bastos ");
+
+    // Playing row 1 empties the waste and leaves no row to examine.
+    EXPECT_TRUE(Waste().played);
+    EXPECT_EQ(view.Take(), (Calls{"Foundation 1 102", "ClearWaste"}));
+    EXPECT_EQ(state.position, 0);
+
+    // A waste click with no row reads nothing and plays nothing.
+    const GameState before = state;
+    EXPECT_FALSE(Waste().played);
+    EXPECT_TRUE(view.Take().empty());
+    EXPECT_EQ(state.playedNow, 0);
+    EXPECT_EQ(state.cardsLeft, before.cardsLeft);
+
+    // Rows 3 and 4, then back past the played rows 2 and 1: the step back stops at row 1.
+    Stock();
+    EXPECT_EQ(view.calls.back(), "Waste 103");
+    Waste();
+    EXPECT_EQ(view.Take().back(), "Waste 104");
+    Waste();
+    EXPECT_EQ(view.Take(), (Calls{"Foundation 1 104", "ClearWaste"}));
+    EXPECT_EQ(state.position, 1);
+    Stock();
+    EXPECT_EQ(state.position, 6);  // the next turn starts at row 2 and skips the played rows
+    EXPECT_EQ(state.previousShownIndex, 5);
+}
+
+TEST_F(GameTest, WrongRankChangesOnlyWhatTheClickDecoded)
+{
+    Deal(StockWith({{1, 305}, {2, 103}}));
+    Stock();
+    GameState before = state;
+    view.calls.clear();
+    const WasteOutcome outcome = Waste();
+    EXPECT_FALSE(outcome.played);
+    EXPECT_FALSE(outcome.won);
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(state.shownSuit, 1);
+    EXPECT_EQ(state.shownRank, 3);
+    EXPECT_EQ(state.suitNameText, " bastos ");
+    before.shownSuit = state.shownSuit;
+    before.shownRank = state.shownRank;
+    before.suitNameText = state.suitNameText;
+    before.playedNow = 0;
+    EXPECT_EQ(std::memcmp(&before.stock, &state.stock, sizeof state.stock), 0);
+    EXPECT_EQ(before.nextRank, state.nextRank);
+    EXPECT_EQ(before.points, state.points);
+    EXPECT_EQ(before.position, state.position);
+    EXPECT_EQ(before.cardsLeft, state.cardsLeft);
+    EXPECT_EQ(before.passSaved, state.passSaved);
+}
+
+TEST_F(GameTest, CompleteGameScores3120AndIsWon)
+{
+    Deal(WinningStock());
+    ClickResult result{false, false};
+    int clicks = 0;
+    WasteOutcome last{false, false};
+    while (!result.over && clicks < 1000) {
+        const Click click = ChooseAutoClick(state);
+        if (click == Click::Waste && state.cardsLeft == 1) {
+            last = PlayWasteCard(state, view);
+            EXPECT_FALSE(StartNewPassIfDue(state, view));  // the last card was just played
+            break;
+        }
+        result = ApplyClick(state, view, click);
+        ++clicks;
+    }
+    EXPECT_TRUE(last.played);
+    EXPECT_TRUE(last.won);
+    EXPECT_EQ(state.points, 3120);
+    EXPECT_EQ(state.cardsLeft, 0);
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) EXPECT_EQ(state.nextRank[suit], 13);
+    EXPECT_EQ(std::string(state.lastTakenText.View()), " 12 de  oro ");
+    EXPECT_EQ(state.passCount, 0);
+}
+
+TEST_F(GameTest, NewGameResetsEverythingThePanelShows)
+{
+    Deal(WinningStock());
+    Stock();
+    Waste();
+    Stock();
+    ASSERT_NE(state.previousShownIndex, 0);
+    NewGame(state, NoPump);
+    EXPECT_EQ(state.position, 0);
+    EXPECT_EQ(state.shownIndex, 0);
+    EXPECT_EQ(state.previousShownIndex, 0);
+    EXPECT_EQ(state.cardsLeft, 48);
+    EXPECT_EQ(state.points, 0);
+    EXPECT_EQ(state.drawCount, 0);
+    EXPECT_EQ(state.passCount, 0);
+    EXPECT_EQ(state.passSaved, 0);
+    EXPECT_EQ(state.passEnded, 0);
+    EXPECT_TRUE(state.lastTakenText.Empty());
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) EXPECT_EQ(state.nextRank[suit], 1);
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) EXPECT_EQ(state.stock[row].present, 1);
+}
+
+class NullView final : public GameView {
+public:
+    void RefreshPanel() override {}
+    void ShowOnWaste(CardCode) override {}
+    void ClearWaste() override {}
+    void ShowOnFoundation(Suit, CardCode) override {}
+    void ClearStock() override {}
+    void ShowStockBack() override {}
+};
+
+void ExpectInvariants(const GameState& s)
+{
+    ASSERT_GE(s.position, 0);
+    ASSERT_LE(s.position, 48);
+    int present = 0;
+    std::int32_t points = 0;
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
+        const DecodedCard card = DecodeCard(s.stock[row].code);
+        if (s.stock[row].present != 0) {
+            ++present;
+            ASSERT_GE(card.rank, s.nextRank[card.suit]) << "row " << row;
+        } else {
+            points += 10 * card.rank;
+            ASSERT_LT(card.rank, s.nextRank[card.suit]) << "row " << row;
+        }
+    }
+    int onFoundations = 0;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) onFoundations += s.nextRank[suit] - 1;
+    ASSERT_EQ(s.cardsLeft, present);
+    ASSERT_EQ(s.cardsLeft, 48 - onFoundations);
+    ASSERT_EQ(s.points, points);
+    ASSERT_LE(s.points, 3120);
+    if (s.passEnded != 0) {
+        ASSERT_EQ(s.passSaved, 1);
+    }
+}
+
+int timeSeed = 0;
+TimeOfDay SeededTime()
+{
+    return {timeSeed / 3600000 % 24, timeSeed / 60000 % 60, timeSeed / 1000 % 60, timeSeed % 1000};
+}
+
+TEST(GameInvariants, HoldAfterEveryOperationOfLongRandomSessions)
+{
+    SetTimeOfDaySource(SeededTime);
+    std::mt19937 random(20261211);
+    NullView view;
+    GameState state;
+    int games = 0;
+    for (timeSeed = 0; games < 300; timeSeed += 7919) {
+        NewGame(state, NoPump);
+        ++games;
+        for (int click = 0; click < 2000; ++click) {
+            // Mostly sensible play, with random clicks mixed in to reach odd states.
+            const bool randomClick = random() % 4 == 0;
+            const Click choice =
+                randomClick ? (random() % 2 ? Click::Stock : Click::Waste) : ChooseAutoClick(state);
+            const ClickResult result = ApplyClick(state, view, choice);
+            ExpectInvariants(state);
+            if (HasFatalFailure()) return;
+            if (result.over) break;
+        }
+    }
+    SetTimeOfDaySource(nullptr);
+}
+
+}  // namespace
+}  // namespace solitario
