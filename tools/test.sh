@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets up whatever is missing, builds the native and the Windows builds, and runs every test:
+# natively, then under Wine on a private Xvfb display.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash tools/setup.sh
+
+jobs="$(nproc)"
+native="$root/build/native"
+windows="$root/build/windows"
+
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$native" -j "$jobs"
+cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$windows" -j "$jobs"
+
+status=0
+echo "== native tests"
+ctest --test-dir "$native" --output-on-failure || status=1
+
+# The Windows tests get their own display at 24 bits, so that colours read back exactly and no
+# window opens on the developer's screen. Nothing started here outlives the run.
+export SOLITARIO_BUILD="$windows"
+# shellcheck source=tools/wine-env.sh
+source tools/wine-env.sh
+xvfb_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+
+prepare_wine_prefix
+echo "== Windows tests under Wine (display $DISPLAY)"
+ctest --test-dir "$windows" --output-on-failure || status=1
+exit "$status"
