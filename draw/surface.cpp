@@ -1,0 +1,270 @@
+#include "draw/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace solitario {
+
+HWND mainWindow = nullptr;
+
+namespace {
+
+constexpr DWORD SURFACE_STYLE = WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_OWNERDRAW;
+constexpr int MAX_CORNER_PERCENT = 100;
+constexpr int PEN_WIDTH = 1;
+constexpr int NAME_CAPACITY = 32;
+
+DrawingSurface* selected = nullptr;
+
+int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+Colour ResolveForeground(Colour colour)
+{
+    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : colour & 0xFFFFFFu;
+}
+
+Colour ResolveBackground(Colour colour)
+{
+    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : colour & 0xFFFFFFu;
+}
+
+RECT WholeSurface(const DrawingSurface& surface)
+{
+    return {0, 0, surface.pixels.cx, surface.pixels.cy};
+}
+
+LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DrawingSurface* surface = SurfaceOf(window);
+    const WNDPROC staticProc = surface->staticProc;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        // The pile last clicked keeps the focus, so the keyboard never reaches the dialog manager.
+        SetFocus(window);
+        break;
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // the owner-drawn copy covers every pixel
+    case WM_NCDESTROY: {
+        std::unique_ptr<DrawingSurface> owned(surface);
+        if (selected == surface) selected = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(staticProc));
+        return CallWindowProcW(staticProc, window, message, wParam, lParam);
+    }
+    default:
+        break;
+    }
+    return CallWindowProcW(staticProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+Colour MakeColour(int red, int green, int blue)
+{
+    constexpr int MAX_COMPONENT = 255;
+    return RGB_COLOUR(Clamp(red, 0, MAX_COMPONENT), Clamp(green, 0, MAX_COMPONENT),
+                      Clamp(blue, 0, MAX_COMPONENT));
+}
+
+HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x, int y, int width,
+                          int height, HFONT font)
+{
+    RECT rect{x, y, x + width, y + height};
+    MapDialogRect(parent, &rect);
+    HWND window = CreateWindowExW(0, L"STATIC", L"", SURFACE_STYLE, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                                  instance, nullptr);
+    if (!window) return nullptr;
+
+    auto surface = std::make_unique<DrawingSurface>();
+    surface->controlId = controlId;
+    surface->window = window;
+    surface->units = {width, height};
+    RECT client{};
+    GetClientRect(window, &client);
+    surface->pixels = {client.right, client.bottom};
+    surface->scaleX = static_cast<double>(client.right) / (width + 1);
+    surface->scaleY = static_cast<double>(client.bottom) / (height + 1);
+    {
+        WindowDc screen(window);
+        surface->backing = OwnedBitmap(
+            CreateCompatibleBitmap(screen.Get(), surface->pixels.cx, surface->pixels.cy));
+        surface->dc = MemoryDc(CreateCompatibleDC(screen.Get()));
+    }
+    surface->backingSelection = SelectionGuard(surface->dc.Get(), surface->backing.Get());
+    surface->fontSelection = SelectionGuard(surface->dc.Get(), font);
+    surface->foreground = GetSysColor(COLOR_WINDOWTEXT);
+    surface->background = GetSysColor(COLOR_BTNFACE);
+    SetTextColor(surface->dc.Get(), surface->foreground);
+    SetBkColor(surface->dc.Get(), surface->background);
+    {
+        const RECT whole = WholeSurface(*surface);
+        OwnedBrush face(CreateSolidBrush(surface->background));
+        FillRect(surface->dc.Get(), &whole, face.Get());
+    }
+    if (font) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(surface->dc.Get(), &metrics);
+        surface->lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    }
+
+    surface->staticProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(surface.release()));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SurfaceProc));
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    return window;
+}
+
+DrawingSurface* SurfaceOf(HWND window)
+{
+    if (!window) return nullptr;
+    if (GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(SurfaceProc)) {
+        return nullptr;
+    }
+    return reinterpret_cast<DrawingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+DrawingSurface* SelectedSurface() { return selected; }
+
+void SelectSurface(std::int32_t controlId)
+{
+    selected = mainWindow ? SurfaceOf(GetDlgItem(mainWindow, controlId)) : nullptr;
+}
+
+void SetColours(Colour foreground, Colour background)
+{
+    if (!selected) return;
+    selected->foreground = ResolveForeground(foreground);
+    selected->background = ResolveBackground(background);
+    SetTextColor(selected->dc.Get(), selected->foreground);
+    SetBkColor(selected->dc.Get(), selected->background);
+    SetBkMode(selected->dc.Get(), OPAQUE);
+}
+
+void ShowChange(const DrawingSurface& surface, const RECT& changed)
+{
+    InvalidateRect(surface.window, &changed, FALSE);
+    UpdateWindow(surface.window);
+}
+
+POINT SurfacePoint(const DrawingSurface& surface, double x, double y)
+{
+    // lrint rounds in the default mode: to nearest, ties to even.
+    return {std::lrint(x * surface.scaleX), std::lrint(y * surface.scaleY)};
+}
+
+void ClearSurface()
+{
+    if (!selected) return;
+    const RECT whole = WholeSurface(*selected);
+    {
+        OwnedBrush brush(CreateSolidBrush(selected->background));
+        FillRect(selected->dc.Get(), &whole, brush.Get());
+    }
+    selected->position = {0, 0};
+    ShowChange(*selected, whole);
+}
+
+void DrawRoundedBox(double x1, double y1, double x2, double y2, int cornerPercent, Colour outline,
+                    Colour fill)
+{
+    if (!selected) return;
+    POINT from = SurfacePoint(*selected, x1, y1);
+    POINT to = SurfacePoint(*selected, x2, y2);
+    if (to.x < from.x) std::swap(from.x, to.x);
+    if (to.y < from.y) std::swap(from.y, to.y);
+    cornerPercent = Clamp(cornerPercent, 0, MAX_CORNER_PERCENT);
+    const int corner = cornerPercent * std::min(to.x - from.x, to.y - from.y) / 100;
+
+    const Colour outlineColour = outline == COLOUR_DEFAULT ? selected->foreground : outline & 0xFFFFFFu;
+    const Colour fillColour = fill == COLOUR_DEFAULT ? outlineColour : fill & 0xFFFFFFu;
+    {
+        OwnedPen pen(CreatePen(PS_SOLID, PEN_WIDTH, outlineColour));
+        OwnedBrush brush(CreateSolidBrush(fillColour));
+        SelectionGuard penSelection(selected->dc.Get(), pen.Get());
+        SelectionGuard brushSelection(selected->dc.Get(), brush.Get());
+        RoundRect(selected->dc.Get(), from.x, from.y, to.x, to.y, corner, corner);
+    }
+    RECT changed{from.x - 1, from.y - 1, to.x + 1, to.y + 1};
+    const RECT whole = WholeSurface(*selected);
+    IntersectRect(&changed, &changed, &whole);
+    ShowChange(*selected, changed);
+}
+
+BitmapImage LoadCardBitmap(std::string_view name, int width, int height)
+{
+    BitmapImage image;
+    if (name.size() >= NAME_CAPACITY) return image;
+    wchar_t wideName[NAME_CAPACITY] = {};
+    std::copy(name.begin(), name.end(), wideName);  // resource names are plain ASCII
+    OwnedBitmap loaded(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), wideName, IMAGE_BITMAP, 0, 0, 0)));
+    if (!loaded) return image;
+    BITMAP info{};
+    GetObjectW(loaded.Get(), sizeof info, &info);
+    if (width == 0) width = info.bmWidth;
+    if (height == 0) height = info.bmHeight;
+
+    image.dc = MemoryDc(CreateCompatibleDC(nullptr));
+    if (!image.dc) return BitmapImage{};
+    if (width == info.bmWidth && height == info.bmHeight) {
+        image.bitmap = std::move(loaded);
+    } else {
+        {
+            WindowDc screen(nullptr);
+            image.bitmap = OwnedBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+        }
+        if (!image.bitmap) return BitmapImage{};
+        MemoryDc source(CreateCompatibleDC(nullptr));
+        SelectionGuard sourceSelection(source.Get(), loaded.Get());
+        SelectionGuard targetSelection(image.dc.Get(), image.bitmap.Get());
+        // The DC's default stretching mode, BLACKONWHITE, ANDs the dropped pixels into the kept ones.
+        StretchBlt(image.dc.Get(), 0, 0, width, height, source.Get(), 0, 0, info.bmWidth,
+                   info.bmHeight, SRCCOPY);
+    }
+    image.selection = SelectionGuard(image.dc.Get(), image.bitmap.Get());
+    image.width = width;
+    image.height = height;
+    return image;
+}
+
+void CopyBitmap(const BitmapImage& image, double x, double y)
+{
+    if (!selected || !image) return;
+    const POINT at = SurfacePoint(*selected, x, y);
+    BitBlt(selected->dc.Get(), at.x, at.y, image.width, image.height, image.dc.Get(), 0, 0, SRCCOPY);
+    ShowChange(*selected, WholeSurface(*selected));
+}
+
+void ReleaseBitmap(BitmapImage& image)
+{
+    image.selection = SelectionGuard{};
+    image.dc.Reset();
+    image.bitmap.Reset();
+    image.width = 0;
+    image.height = 0;
+}
+
+bool PaintSurface(const DRAWITEMSTRUCT& item)
+{
+    const DrawingSurface* surface = SurfaceOf(item.hwndItem);
+    if (!surface || !(item.itemAction & ODA_DRAWENTIRE)) return false;
+    BitBlt(item.hDC, 0, 0, surface->pixels.cx, surface->pixels.cy, surface->dc.Get(), 0, 0, SRCCOPY);
+    return true;
+}
+
+Colour SurfacePixel(std::int32_t controlId, int x, int y)
+{
+    const DrawingSurface* surface = mainWindow ? SurfaceOf(GetDlgItem(mainWindow, controlId)) : nullptr;
+    return surface ? GetPixel(surface->dc.Get(), x, y) : CLR_INVALID;
+}
+
+}  // namespace solitario

@@ -1,0 +1,37 @@
+// In-process tests on the real main window: it is created as the program creates it, and the
+// tests read the surfaces' backing bitmaps or the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "draw/surface.h"
+#include "ui/main_window.h"
+
+namespace solitario::testing {
+
+// Handles every message waiting for this thread.
+void PumpPending();
+
+// Pumps messages until `done` holds or `timeoutMs` passes; returns whether it held.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The pixel rectangle of a surface in its parent's client area.
+RECT SurfaceRect(HWND window, std::int32_t controlId);
+
+// A surface's picture as it is on screen, read back through the window's device context.
+Colour ScreenPixel(HWND window, std::int32_t controlId, int x, int y);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HWND window = nullptr;
+};
+
+}  // namespace solitario::testing

@@ -1,0 +1,145 @@
+#include "ui/controller.h"
+
+#include <mmsystem.h>
+
+#include "draw/info_panel.h"
+#include "draw/piles.h"
+#include "draw/surface.h"
+#include "draw/text.h"
+#include "ui/main_window.h"
+
+namespace solitario {
+
+namespace {
+
+constexpr const char* PROMPT_CAPTION = "Solitario Brevan";
+constexpr const char* LOSS_PROMPT =
+    "Solitario Incompleto ...\r\nLo Sentimos !!!\r\nQuieres volverlo a intentar?";
+constexpr const char* WIN_PROMPT =
+    "Solitario finalizado con exito ...\r\nEnhorabuena !!!\r\nQuieres volver a jugar?";
+constexpr UINT TIMER_RESOLUTION_MS = 1;
+
+GameState game;
+HWND savedFocus = nullptr;
+// Set while a deal pumps events or a prompt is open: pile clicks that slip in then must not
+// reach the rules, which would act on a half-dealt table or a finished game.
+bool busy = false;
+
+class WindowView final : public GameView {
+public:
+    void RefreshPanel() override { DrawInfoPanel(game); }
+    void ShowOnWaste(CardCode code) override { DrawCardFace(ID_WASTE, code); }
+    void ClearWaste() override { DrawEmptySlot(ID_WASTE); }
+    void ShowOnFoundation(Suit suit, CardCode code) override
+    {
+        DrawCardFace(FoundationId(suit), code);
+    }
+    void ClearStock() override { DrawEmptySlot(ID_STOCK); }
+    void ShowStockBack() override { DrawStockBack(); }
+};
+
+WindowView view;
+
+void Deal()
+{
+    busy = true;
+    // The deal sleeps a millisecond about 260 times; at the default timer resolution each sleep
+    // would last a whole tick and the deal several seconds.
+    timeBeginPeriod(TIMER_RESOLUTION_MS);
+    NewGame(game, PumpEvents);
+    timeEndPeriod(TIMER_RESOLUTION_MS);
+    busy = false;
+}
+
+void DrawEmptyTable()
+{
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_FOUNDATION_OROS; ++id) DrawEmptySlot(id);
+    DrawEmptySlot(ID_WASTE);
+}
+
+// Yes starts a new game; any other answer, or a box that could not be shown, ends the program.
+// Returns whether the window still exists.
+bool Prompt(const char* text)
+{
+    busy = true;
+    // Modal to the whole thread: the main window is disabled while the question is open.
+    const int answer = MessageBoxW(nullptr, FromWindows1252(text).c_str(),
+                                   FromWindows1252(PROMPT_CAPTION).c_str(), MB_YESNO | MB_TASKMODAL);
+    busy = false;
+    if (answer == IDYES) {
+        RestartGame();
+        return true;
+    }
+    EndMainWindow(mainWindow, 0);
+    return false;
+}
+
+void OnStockClick()
+{
+    if (TurnStockCards(game, view) == StockOutcome::Lost) Prompt(LOSS_PROMPT);
+}
+
+void OnWasteClick()
+{
+    const WasteOutcome outcome = PlayWasteCard(game, view);
+    if (outcome.won) {
+        DrawEmptySlot(ID_STOCK);
+        DrawEmptySlot(ID_WASTE);
+        if (!Prompt(WIN_PROMPT)) return;
+    }
+    StartNewPassIfDue(game, view);
+    DrawInfoPanel(game);
+}
+
+void OnCommand(WPARAM wParam)
+{
+    const auto id = static_cast<std::int32_t>(LOWORD(wParam));
+    if (busy || (id != ID_STOCK && id != ID_WASTE)) return;
+    // Any notification counts: the second click of a double click is a click too.
+    if (id == ID_STOCK) {
+        OnStockClick();
+    } else {
+        OnWasteClick();
+    }
+}
+
+}  // namespace
+
+void RestartGame()
+{
+    DrawEmptyTable();
+    Deal();
+    DrawInfoPanel(game);
+    DrawStockBack();
+}
+
+const GameState& CurrentGame() { return game; }
+
+std::int32_t MainDialogCallback(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        DrawEmptyTable();
+        DrawStockBack();
+        Deal();
+        DrawInfoPanel(game);
+        break;
+    case WM_NCACTIVATE:
+        // The pile last clicked gets the focus back when the window is active again.
+        if (wParam == 0) {
+            savedFocus = GetFocus();
+        } else if (savedFocus) {
+            SetFocus(savedFocus);
+            savedFocus = nullptr;
+        }
+        break;
+    case WM_COMMAND:
+        OnCommand(wParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace solitario

@@ -1,0 +1,205 @@
+#include "ui/main_window.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+#include "core/cards.h"
+#include "draw/gdi.h"
+#include "draw/surface.h"
+#include "draw/text.h"
+#include "ui/controller.h"
+#include "ui/dialog_template.h"
+
+namespace solitario {
+
+namespace {
+
+constexpr const char* MAIN_WINDOW_CAPTION = "Solitario Brevan";
+constexpr DWORD COMMON_CONTROLS_AT_PROGRAM_MAIN =
+    ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_INTERNET_CLASSES;
+static_assert(COMMON_CONTROLS_AT_PROGRAM_MAIN == 0x9FF);
+constexpr DWORD INIT_COMMON_CONTROLS_EX_SIZE = 8;
+
+struct SurfacePlace {
+    std::int32_t id;
+    int x, y, width, height;  // dialog units
+};
+
+// The stock sits one unit higher than the waste: converted edge by edge, it comes out a pixel
+// shorter than the other piles.
+constexpr SurfacePlace SURFACE_PLACES[] = {
+    {ID_FOUNDATION_BASTOS, 25, 15, 67, 85},  {ID_FOUNDATION_COPAS, 101, 15, 67, 85},
+    {ID_FOUNDATION_ESPADAS, 177, 15, 67, 85}, {ID_FOUNDATION_OROS, 253, 15, 67, 85},
+    {ID_STOCK, 25, 174, 67, 85},             {ID_WASTE, 101, 175, 67, 85},
+    {ID_INFO_PANEL, 331, 2, 162, 276},
+};
+
+// What the main window keeps while it exists; freed at WM_NCDESTROY.
+struct WindowBookkeeping {
+    Colour background = TABLE_GREEN;
+    OwnedBrush backgroundBrush;
+    Colour text = 0;
+    DialogCallback callback = nullptr;
+};
+
+std::int32_t modalResult = 0;
+HWND activeDialog = nullptr;
+
+WindowBookkeeping* BookkeepingOf(HWND window)
+{
+    return reinterpret_cast<WindowBookkeeping*>(GetWindowLongPtrW(window, DWLP_USER));
+}
+
+INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowBookkeeping* book = BookkeepingOf(window);
+    switch (message) {
+    case WM_DRAWITEM:
+        return PaintSurface(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_CTLCOLORDLG:
+        if (!book) return FALSE;
+        SetTextColor(reinterpret_cast<HDC>(wParam), book->text);
+        SetBkColor(reinterpret_cast<HDC>(wParam), book->background);
+        return reinterpret_cast<INT_PTR>(book->backgroundBrush.Get());
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        EndMainWindow(window, 0);
+        return TRUE;
+    case WM_NCDESTROY:
+        delete book;
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return FALSE;  // sent during creation, before any callback is attached
+    case WM_ACTIVATE:
+        activeDialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : window;
+        return FALSE;
+    default:
+        break;
+    }
+    if (const WindowBookkeeping* book = BookkeepingOf(window); book && book->callback) {
+        const std::int32_t handled = book->callback(window, message, wParam, lParam);
+        if (handled != 0) {
+            if (GetWindowLongPtrW(window, DWLP_MSGRESULT) == 0) {
+                SetWindowLongPtrW(window, DWLP_MSGRESULT, handled);
+            }
+            return handled;
+        }
+    }
+    return DefaultHandling(window, message, wParam, lParam);
+}
+
+HWND CreateMainWindow(HWND parent)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND window = CreateDialogIndirectParamW(instance, MainWindowTemplate(), parent, MainWindowProc, 0);
+    if (!window) return nullptr;
+    SetWindowTextW(window, FromWindows1252(MAIN_WINDOW_CAPTION).c_str());
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    mainWindow = window;
+
+    auto book = std::make_unique<WindowBookkeeping>();
+    book->text = GetSysColor(COLOR_WINDOWTEXT);
+    book->backgroundBrush = OwnedBrush(CreateSolidBrush(book->background));
+    SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(book.release()));
+
+    for (const SurfacePlace& place : SURFACE_PLACES) {
+        CreateDrawingSurface(window, instance, place.id, place.x, place.y, place.width,
+                             place.height, font);
+        SelectSurface(place.id);
+        SetColours(COLOUR_DEFAULT, TABLE_GREEN);
+        ClearSurface();
+    }
+    return window;
+}
+
+void StartMainWindow(HWND window, DialogCallback callback)
+{
+    modalResult = 0;
+    SetForegroundWindow(window);
+    callback(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    callback(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    WindowBookkeeping* book = window ? BookkeepingOf(window) : nullptr;
+    if (!book) return;
+    book->callback = callback;
+    ShowWindow(window, SW_SHOW);
+}
+
+std::int32_t RunMainWindow(HWND window)
+{
+    MSG message;
+    while (IsWindow(window)) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            Sleep(1);
+            continue;
+        }
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return modalResult;
+}
+
+std::int32_t ShowMainWindow(HWND parent)
+{
+    HWND window = CreateMainWindow(parent);
+    StartMainWindow(window, MainDialogCallback);
+    return window ? RunMainWindow(window) : modalResult;
+}
+
+void EndMainWindow(HWND window, std::int32_t result)
+{
+    modalResult = result;
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    DestroyWindow(window);
+}
+
+HWND ActiveDialog() { return activeDialog; }
+
+void PumpEvents()
+{
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        Sleep(1);
+        return;
+    }
+    HWND dialog = activeDialog;
+    if (dialog && IsWindow(dialog) && IsDialogMessageW(dialog, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+std::int32_t ProgramMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    if (HMODULE commonControls = LoadLibraryA("COMCTL32.DLL")) {
+        using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = reinterpret_cast<InitFunction>(
+            reinterpret_cast<void*>(GetProcAddress(commonControls, "InitCommonControlsEx")));
+        if (init) {
+            const INITCOMMONCONTROLSEX classes{INIT_COMMON_CONTROLS_EX_SIZE,
+                                               COMMON_CONTROLS_AT_PROGRAM_MAIN};
+            init(&classes);
+        } else {
+            InitCommonControls();
+        }
+        FreeLibrary(commonControls);
+    }
+    ShowMainWindow(nullptr);
+    return 0;
+}
+
+}  // namespace solitario
