@@ -246,8 +246,8 @@ def compact_layout(n):
         5: sides([top + 2, bottom - 2]) + [(c, mid)],
         6: sides([top, mid, bottom]),
         7: sides([top, mid, bottom]) + [(c, upper)],
-        8: [(x, y) for y in (top, bottom) for x in (27.0, c, 73.0)] + [(COL_L, mid), (COL_R, mid)],
-        9: [(x, y) for y in (top, mid, bottom) for x in (27.0, c, 73.0)],
+        8: [(x, y) for y in (top, bottom) for x in (28.0, c, 72.0)] + [(COL_L, mid), (COL_R, mid)],
+        9: [(x, y) for y in (top, mid, bottom) for x in (28.0, c, 72.0)],
     }[n]
 
 
@@ -260,16 +260,18 @@ def compact_pips(suit, n):
 
 def long_pips(suit, n):
     """Swords and clubs: a crossed pair for 2, with an upright one through it for 3; from 4 on
-    the places of the coins, the side ones leaning out so that the card reads as a fan."""
+    the places of the coins, each side one leaning its far end in towards the middle, which
+    draws the pack together and keeps the corners free for the numerals."""
     unit = EMBLEM_LENGTH[suit]
     if n <= 3:
         art = "".join(emblem(suit, CENTRE_X, CENTRE_Y, 84 / unit, a) for a in (-28, 28))
         return art + (emblem(suit, CENTRE_X, CENTRE_Y, 84 / unit) if n == 3 else "")
-    length = {4: 50, 5: 48, 6: 40, 7: 40, 8: 40, 9: 36}[n]
+    length = {4: 50, 5: 48, 6: 36, 7: 36, 8: 36, 9: 33}[n]
     art = ""
     for x, y in compact_layout(n):
-        lean = 0 if x == CENTRE_X else (-13 if x < CENTRE_X else 13)
-        art += emblem(suit, x, y, length / unit, lean)
+        side = (x > CENTRE_X) - (x < CENTRE_X)
+        half = (y > CENTRE_Y) - (y < CENTRE_Y)
+        art += emblem(suit, x, y, length / unit, 12 * side * half)
     return art
 
 
