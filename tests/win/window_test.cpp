@@ -1,0 +1,275 @@
+// The main window as the platform sees it: geometry, the start signal, clicks, keys, resizing
+// and the end of the modal run.
+#include <cstdlib>
+#include <vector>
+
+#include "core/cards.h"
+#include "window_fixture.h"
+
+namespace solitario::testing {
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool visible;
+};
+
+std::vector<Received> received;
+HWND recordedWindow = nullptr;
+
+std::int32_t RecordingCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    received.push_back({message, wParam, lParam, window && IsWindowVisible(window) != FALSE});
+    recordedWindow = window;
+    return 0;
+}
+
+std::vector<Received> Commands()
+{
+    std::vector<Received> commands;
+    for (const Received& r : received) {
+        if (r.message == WM_COMMAND) commands.push_back(r);
+    }
+    return commands;
+}
+
+// Delivers what the dialog manager would, as the modal loop does.
+void PumpAsDialog(HWND window)
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessageW(window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+class WindowTest : public MainWindowTest {
+protected:
+    void Start()
+    {
+        received.clear();
+        StartMainWindow(window, RecordingCallback);
+        PumpPending();
+    }
+};
+
+TEST_F(WindowTest, ClientAreaAndSurfacesHaveTheirPixelPlaces)
+{
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(window, &units);
+    EXPECT_EQ(units.right, 6);
+    EXPECT_EQ(units.bottom, 13);
+
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 747);
+    EXPECT_EQ(client.bottom, 465);
+
+    struct Place {
+        std::int32_t id;
+        LONG x, y, width, height;
+    };
+    const Place places[] = {
+        {ID_FOUNDATION_BASTOS, 38, 24, 100, 139}, {ID_FOUNDATION_COPAS, 152, 24, 100, 139},
+        {ID_FOUNDATION_ESPADAS, 266, 24, 100, 139}, {ID_FOUNDATION_OROS, 380, 24, 100, 139},
+        {ID_STOCK, 38, 283, 100, 138},            {ID_WASTE, 152, 284, 100, 139},
+        {ID_INFO_PANEL, 497, 3, 243, 449},
+    };
+    HWND previous = nullptr;
+    for (const Place& place : places) {
+        const RECT rect = SurfaceRect(window, place.id);
+        EXPECT_EQ(rect.left, place.x) << place.id;
+        EXPECT_EQ(rect.top, place.y) << place.id;
+        EXPECT_EQ(rect.right - rect.left, place.width) << place.id;
+        EXPECT_EQ(rect.bottom - rect.top, place.height) << place.id;
+        HWND control = GetDlgItem(window, place.id);
+        EXPECT_EQ(GetWindowLongW(control, GWL_STYLE), 0x5000010D) << place.id;
+        // Created in id order: each one follows the previous in the z-order.
+        if (previous) {
+            EXPECT_EQ(GetWindow(previous, GW_HWNDNEXT), control) << place.id;
+        }
+        previous = control;
+    }
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), 0x84CE08D4u);  // still hidden
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZEBOX);
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    EXPECT_STREQ(caption, L"Solitario Brevan");
+}
+
+TEST_F(WindowTest, OpensCentredInTheWorkArea)
+{
+    RECT work{}, frame{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(window, &frame);
+    const LONG left = frame.left - work.left, right = work.right - frame.right;
+    const LONG top = frame.top - work.top, bottom = work.bottom - frame.bottom;
+    EXPECT_LE(std::abs(left - right), 1);
+    EXPECT_LE(std::abs(top - bottom), 1);
+}
+
+TEST_F(WindowTest, EverySurfaceStartsTableGreen)
+{
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+        const RECT rect = SurfaceRect(window, id);
+        for (POINT p : {POINT{0, 0}, POINT{rect.right - rect.left - 1, rect.bottom - rect.top - 1},
+                        POINT{20, 40}}) {
+            EXPECT_EQ(SurfacePixel(id, p.x, p.y), TABLE_GREEN) << id;
+        }
+    }
+}
+
+TEST_F(WindowTest, StartSignalComesBeforeTheWindowIsShown)
+{
+    Start();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_EQ(received[0].wParam, reinterpret_cast<WPARAM>(window));
+    EXPECT_EQ(received[0].lParam, 0);
+    EXPECT_FALSE(received[0].visible);
+    EXPECT_EQ(received[1].message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(received[1].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(LOWORD(received[1].lParam), 747);
+    EXPECT_EQ(HIWORD(received[1].lParam), 465);
+    EXPECT_FALSE(received[1].visible);
+    EXPECT_TRUE(IsWindowVisible(window));
+    int initDialogs = 0;
+    for (const Received& r : received) {
+        EXPECT_NE(r.message, static_cast<UINT>(WM_ACTIVATE));
+        initDialogs += r.message == WM_INITDIALOG;
+    }
+    EXPECT_EQ(initDialogs, 1);
+}
+
+TEST_F(WindowTest, ClicksNotifyWithTheSurfaceIdAndTakeTheFocus)
+{
+    Start();
+    HWND stock = GetDlgItem(window, ID_STOCK);
+    const LPARAM inside = MAKELPARAM(50, 50);
+
+    received.clear();
+    SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    SendMessageW(stock, WM_LBUTTONUP, 0, inside);
+    std::vector<Received> commands = Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), ID_STOCK);
+    EXPECT_EQ(HIWORD(commands[0].wParam), STN_CLICKED);
+    EXPECT_EQ(commands[0].lParam, reinterpret_cast<LPARAM>(stock));
+    EXPECT_EQ(GetFocus(), stock);
+
+    // The platform turns the second press of a double click into WM_LBUTTONDBLCLK.
+    received.clear();
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    SendMessageW(waste, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    SendMessageW(waste, WM_LBUTTONUP, 0, inside);
+    SendMessageW(waste, WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+    SendMessageW(waste, WM_LBUTTONUP, 0, inside);
+    commands = Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(ID_WASTE, STN_CLICKED));
+    EXPECT_EQ(commands[1].wParam, MAKEWPARAM(ID_WASTE, STN_DBLCLK));
+
+    received.clear();
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(WindowTest, EnterEscapeAndTabDoNothing)
+{
+    Start();
+    for (bool surfaceFocused : {true, false}) {
+        SetFocus(surfaceFocused ? GetDlgItem(window, ID_WASTE) : window);
+        HWND focus = GetFocus();
+        received.clear();
+        for (WPARAM key : {VK_RETURN, VK_ESCAPE, VK_TAB}) {
+            PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
+            PostMessageW(GetFocus(), WM_KEYUP, key, 0);
+            PumpAsDialog(window);
+        }
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_EQ(GetFocus(), focus);
+        // Without a focused surface the dialog manager turns Enter and Esc into IDOK and
+        // IDCANCEL; nothing acts on them.
+        for (const Received& r : Commands()) {
+            EXPECT_TRUE(LOWORD(r.wParam) == IDOK || LOWORD(r.wParam) == IDCANCEL) << r.wParam;
+            EXPECT_FALSE(surfaceFocused);
+        }
+    }
+}
+
+TEST_F(WindowTest, ResizingMovesNothingAndTheNewAreaIsGreen)
+{
+    Start();
+    const RECT before = SurfaceRect(window, ID_INFO_PANEL);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top + 90,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    PumpPending();
+    const RECT after = SurfaceRect(window, ID_INFO_PANEL);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_GE(client.right, 747 + 100);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(window);
+    const Colour corner = GetPixel(dc, client.right - 5, client.bottom - 5);
+    const Colour belowPiles = GetPixel(dc, 100, 450);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(corner, TABLE_GREEN);
+    EXPECT_EQ(belowPiles, TABLE_GREEN);
+}
+
+TEST_F(WindowTest, CoveredSurfacesRepaintFromTheirPictures)
+{
+    Start();
+    SelectSurface(ID_WASTE);
+    SetColours(COLOUR_DEFAULT, PALE_YELLOW);
+    ClearSurface();
+    received.clear();
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    InvalidateRect(waste, nullptr, TRUE);
+    UpdateWindow(waste);
+    EXPECT_EQ(ScreenPixel(window, ID_WASTE, 10, 10), PALE_YELLOW);
+    EXPECT_EQ(ScreenPixel(window, ID_STOCK, 10, 10), TABLE_GREEN);
+    // The picture comes back from the surface itself: no command reaches the game.
+    bool drawn = false;
+    for (const Received& r : received) {
+        EXPECT_NE(r.message, static_cast<UINT>(WM_COMMAND));
+        drawn = drawn || r.message == WM_DRAWITEM;
+    }
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(WindowTest, CloseCommandEndsTheRunWithResultZero)
+{
+    Start();
+    received.clear();
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(RunMainWindow(window), 0);
+    EXPECT_FALSE(IsWindow(window));
+    bool sawClose = false, sawDestroy = false;
+    for (const Received& r : received) {
+        sawClose = sawClose || r.message == WM_CLOSE;
+        sawDestroy = sawDestroy || r.message == WM_DESTROY;
+    }
+    EXPECT_TRUE(sawClose);
+    EXPECT_TRUE(sawDestroy);
+}
+
+TEST_F(WindowTest, EndMainWindowStoresItsResult)
+{
+    Start();
+    PostMessageW(window, WM_NULL, 0, 0);
+    EndMainWindow(window, 7);
+    EXPECT_EQ(RunMainWindow(window), 7);
+}
+
+}  // namespace
+}  // namespace solitario::testing
