@@ -431,14 +431,14 @@ def rey(suit):
     _, _, main, second = SUITS[suit]
     art = shoe(44, 126) + shoe(56, 126)
     # long robe
-    art += tag("path", d="M39,47 C43,43 57,43 61,47 L69,123 C56,126 44,126 31,123 Z", fill=main,
+    art += tag("path", d="M39,47 C43,43 57,43 61,47 L68,123 C56,126 44,126 32,123 Z", fill=main,
                stroke=INK, stroke_width=1, stroke_linejoin="round")
     art += tag("path", d="M50,48 L50,123", stroke=GOLD, stroke_width=2.4)
-    art += tag("path", d="M34,116 C45,119 55,119 66,116", fill="none", stroke=GOLD, stroke_width=2.4)
+    art += tag("path", d="M35,116 C45,119 55,119 65,116", fill="none", stroke=GOLD, stroke_width=2.4)
     # cape with ermine edges
-    art += tag("path", d="M38,47 C31,56 27,90 24,121 L33,123 C34,98 37,70 42,55 Z", fill=second,
+    art += tag("path", d="M38,47 C32,56 30,90 30,121 L36,123 C35,98 37,70 42,55 Z", fill=second,
                stroke=INK, stroke_width=1, stroke_linejoin="round")
-    art += tag("path", d="M62,47 C69,56 73,90 76,121 L67,123 C66,98 63,70 58,55 Z", fill=second,
+    art += tag("path", d="M62,47 C68,56 70,90 70,121 L64,123 C65,98 63,70 58,55 Z", fill=second,
                stroke=INK, stroke_width=1, stroke_linejoin="round")
     art += tag("path", d="M40,46 C45,50 55,50 60,46 L61,52 C55,55 45,55 39,52 Z", fill=WHITE, stroke=INK,
                stroke_width=0.9)
