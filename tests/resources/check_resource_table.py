@@ -1,0 +1,249 @@
+"""Checks the resource table of a built executable against what the program and the shell
+expect of it, reading it with pefile rather than with anything of ours.
+
+    check_resource_table.py EXE
+
+Prints every mismatch and exits with 1 if there is any.
+"""
+
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import pefile
+
+RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 2, 3, 14, 24
+LANG_EN_US = 1033
+
+CARD_IDS = [suit * 100 + rank for suit in (1, 2, 3, 4) for rank in range(1, 13)]
+CARD_BYTES = 41740
+# field: (offset, struct format, value) of the card BITMAPINFOHEADER
+CARD_HEADER = {
+    "biSize": (0, "<I", 40),
+    "biWidth": (4, "<i", 100),
+    "biHeight": (8, "<i", 139),
+    "biPlanes": (12, "<H", 1),
+    "biBitCount": (14, "<H", 24),
+    "biCompression": (16, "<I", 0),
+    "biSizeImage": (20, "<I", 0),
+    "biXPelsPerMeter": (24, "<i", 3780),
+    "biYPelsPerMeter": (28, "<i", 3780),
+    "biClrUsed": (32, "<I", 0),
+    "biClrImportant": (36, "<I", 0),
+}
+
+ICON_GROUP_ID = 500
+# RT_ICON id: (size, bits per pixel, colour count in the directory, bytes)
+ICONS = {
+    1: (48, 4, 16, 1640), 2: (32, 4, 16, 744), 3: (24, 4, 16, 488), 4: (16, 4, 16, 296),
+    5: (48, 8, 0, 3752), 6: (32, 8, 0, 2216), 7: (24, 8, 0, 1736), 8: (16, 8, 0, 1384),
+    9: (48, 32, 0, 9640), 10: (32, 32, 0, 4264), 11: (24, 32, 0, 2440), 12: (16, 32, 0, 1128),
+}
+
+ASM = "{urn:schemas-microsoft-com:asm.v1}"
+OWN_IDENTITY = {"processorArchitecture": "x86", "version": "0.0.0.0", "type": "win32"}
+COMMON_CONTROLS = {
+    "type": "win32",
+    "name": "Microsoft.Windows.Common-Controls",
+    "version": "6.0.0.0",
+    "processorArchitecture": "x86",
+    "publicKeyToken": "6595b64144ccf1df",
+    "language": "*",
+}
+
+
+def ids(entries):
+    """Resource ids in order: numbers first, then any names."""
+    return sorted(entries, key=lambda key: (isinstance(key, str), key))
+
+
+class Checker:
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.problems.append(message)
+        return condition
+
+    def equal(self, actual, expected, what):
+        return self.expect(actual == expected, f"{what}: {actual!r}, expected {expected!r}")
+
+
+def resource_table(path):
+    """{type id: {name id: {language id: bytes}}} with every name and type numeric."""
+    pe = pefile.PE(path, fast_load=True)
+    pe.parse_data_directories(
+        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    table = {}
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return table
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        kind_key = kind.id if kind.id is not None else str(kind.name)
+        for name in kind.directory.entries:
+            name_key = name.id if name.id is not None else str(name.name)
+            for lang in name.directory.entries:
+                entry = lang.data.struct
+                table.setdefault(kind_key, {}).setdefault(name_key, {})[lang.id] = \
+                    pe.get_data(entry.OffsetToData, entry.Size)
+    return table
+
+
+def single(check, table, kind, name, what):
+    """The data of a resource that must exist once, in US English only."""
+    languages = table.get(kind, {}).get(name, {})
+    if not check.expect(languages, f"{what}: missing"):
+        return None
+    check.equal(sorted(languages), [LANG_EN_US], f"{what}: languages")
+    return languages.get(LANG_EN_US)
+
+
+def check_cards(check, table):
+    check.equal(ids(table.get(RT_BITMAP, {})), CARD_IDS, "RT_BITMAP ids")
+    for card in CARD_IDS:
+        data = single(check, table, RT_BITMAP, card, f"bitmap {card}")
+        if data is None:
+            continue
+        if not check.equal(len(data), CARD_BYTES, f"bitmap {card}: bytes"):
+            continue
+        for field, (offset, fmt, value) in CARD_HEADER.items():
+            check.equal(struct.unpack_from(fmt, data, offset)[0], value, f"bitmap {card}: {field}")
+
+
+def check_icon_image(check, icon_id, data, size, bits, byte_count):
+    what = f"icon image {icon_id}"
+    check.equal(len(data), byte_count, f"{what}: bytes")
+    if not check.expect(not data.startswith(b"\x89PNG"), f"{what}: stored as PNG, not as a DIB"):
+        return
+    if not check.expect(len(data) >= 40, f"{what}: shorter than a BITMAPINFOHEADER"):
+        return
+    header_size, width, height, planes, bit_count, compression = struct.unpack_from("<IiiHHI", data)
+    check.equal(header_size, 40, f"{what}: biSize")
+    check.equal(width, size, f"{what}: biWidth")
+    check.equal(height, 2 * size, f"{what}: biHeight (colour pixels and mask)")
+    check.equal(planes, 1, f"{what}: biPlanes")
+    check.equal(bit_count, bits, f"{what}: biBitCount")
+    check.equal(compression, 0, f"{what}: biCompression")
+    colours = struct.unpack_from("<I", data, 32)[0] or ((1 << bits) if bits <= 8 else 0)
+    xor_row = ((size * bits + 31) // 32) * 4
+    and_row = ((size + 31) // 32) * 4
+    check.equal(len(data), 40 + 4 * colours + size * (xor_row + and_row),
+                f"{what}: header, palette, colour pixels and AND mask")
+    if bits == 32:
+        alphas = {data[40 + 4 * i + 3] for i in range(size * size)}
+        check.expect(0 in alphas and 255 in alphas, f"{what}: no transparency in the alpha channel")
+
+
+def check_icons(check, table):
+    check.equal(ids(table.get(RT_GROUP_ICON, {})), [ICON_GROUP_ID], "RT_GROUP_ICON ids")
+    check.equal(ids(table.get(RT_ICON, {})), sorted(ICONS), "RT_ICON ids")
+    group = single(check, table, RT_GROUP_ICON, ICON_GROUP_ID, f"icon group {ICON_GROUP_ID}")
+    if group is None:
+        return
+    reserved, kind, count = struct.unpack_from("<HHH", group)
+    check.equal((reserved, kind, count), (0, 1, len(ICONS)), "icon group: reserved, type, count")
+    if not check.equal(len(group), 6 + 14 * count, "icon group: bytes"):
+        return
+    for index in range(count):
+        width, height, colour_count, entry_reserved, planes, bits, byte_count, icon_id = \
+            struct.unpack_from("<BBBBHHIH", group, 6 + 14 * index)
+        what = f"icon group entry {index + 1}"
+        check.equal(icon_id, index + 1, f"{what}: RT_ICON id")
+        expected = ICONS.get(icon_id)
+        if expected is None:
+            continue
+        size, expected_bits, expected_colours, expected_bytes = expected
+        check.equal((width, height), (size, size), f"{what}: size")
+        check.equal(colour_count, expected_colours, f"{what}: colour count")
+        check.equal(entry_reserved, 0, f"{what}: reserved")
+        check.equal(planes, 1, f"{what}: planes")
+        check.equal(bits, expected_bits, f"{what}: bits per pixel")
+        check.equal(byte_count, expected_bytes, f"{what}: bytes")
+        data = single(check, table, RT_ICON, icon_id, f"icon image {icon_id}")
+        if data is not None:
+            check.equal(len(data), byte_count, f"{what}: bytes against its image")
+            check_icon_image(check, icon_id, data, size, expected_bits, expected_bytes)
+
+
+def check_element(check, element, tag, attributes, what):
+    check.equal(element.tag, ASM + tag, f"{what}: element")
+    check.equal(dict(element.attrib), attributes, f"{what}: attributes")
+    check.expect(not (element.text or "").strip(), f"{what}: holds text")
+    check.expect(not (element.tail or "").strip(), f"{what}: followed by text")
+
+
+def check_manifest(check, table):
+    check.equal(ids(table.get(RT_MANIFEST, {})), [1], "RT_MANIFEST ids")
+    data = single(check, table, RT_MANIFEST, 1, "manifest")
+    if data is None:
+        return
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        check.expect(False, "manifest: not UTF-8")
+        return
+    declaration = re.match(r'<\?xml\s+version="([^"]*)"\s+encoding="([^"]*)"\s+standalone="([^"]*)"\s*\?>',
+                           text)
+    if check.expect(declaration, "manifest: no XML declaration with version, encoding, standalone"):
+        check.equal(declaration.groups(), ("1.0", "UTF-8", "yes"), "manifest: declaration")
+    try:
+        root = ElementTree.fromstring(data)
+    except ElementTree.ParseError as error:
+        check.expect(False, f"manifest: not well-formed XML ({error})")
+        return
+    check.expect(re.search(r'<assembly\s[^>]*xmlns="urn:schemas-microsoft-com:asm.v1"', text),
+                 "manifest: assembly does not declare its namespace itself")
+    check_element(check, root, "assembly", {"manifestVersion": "1.0"}, "manifest root")
+    children = list(root)
+    if not check.equal([c.tag for c in children], [ASM + "assemblyIdentity", ASM + "dependency"],
+                       "manifest: children of assembly"):
+        return
+    own, dependency = children
+    name = own.attrib.get("name", "")
+    check.expect(name.strip(), "manifest: the program's assemblyIdentity has no name")
+    check_element(check, own, "assemblyIdentity", dict(OWN_IDENTITY, name=name),
+                  "manifest: the program's assemblyIdentity")
+    check.equal(list(own), [], "manifest: children of the program's assemblyIdentity")
+    check_element(check, dependency, "dependency", {}, "manifest: dependency")
+    if not check.equal([c.tag for c in dependency], [ASM + "dependentAssembly"],
+                       "manifest: children of dependency"):
+        return
+    dependent = dependency[0]
+    check_element(check, dependent, "dependentAssembly", {}, "manifest: dependentAssembly")
+    if not check.equal([c.tag for c in dependent], [ASM + "assemblyIdentity"],
+                       "manifest: children of dependentAssembly"):
+        return
+    check_element(check, dependent[0], "assemblyIdentity", COMMON_CONTROLS,
+                  "manifest: common controls identity")
+    check.equal(list(dependent[0]), [], "manifest: children of the common controls identity")
+
+
+def check_table(table):
+    check = Checker()
+    check.equal(ids(table), [RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_MANIFEST],
+                "resource types")
+    for kind, names in table.items():
+        for name, languages in names.items():
+            check.equal(sorted(languages), [LANG_EN_US], f"type {kind} id {name}: languages")
+    check_cards(check, table)
+    check_icons(check, table)
+    check_manifest(check, table)
+    return check.problems
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.strip())
+    problems = check_table(resource_table(sys.argv[1]))
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} problem(s) in the resources of {sys.argv[1]}")
+        return 1
+    print(f"resources of {sys.argv[1]}: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
