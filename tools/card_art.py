@@ -317,22 +317,19 @@ def arm(x0, y0, x1, y1, colour, width=5.0):
                                                     stroke=INK, stroke_width=0.9)
 
 
-def held(suit, x, y, pose):
-    """The emblem in a figure's hand at (x, y); pose 'raised', 'shoulder' or 'front'."""
+def held(suit, x, y, pose, size=1.0):
+    """The emblem in a figure's hand at (x, y); pose 'raised', 'shoulder' or 'front'.
+    Swords and clubs are turned about the point where the hand grips them."""
     if suit == 2:
-        return emblem(2, x, y - 12, 0.9)
+        return emblem(2, x, y - 12 * size, 0.9 * size)
     if suit == 4:
-        return emblem(4, x, y - 9, 0.85)
+        return emblem(4, x, y - 9 * size, 0.85 * size)
     if suit == 3:
-        angle = {"raised": 8, "shoulder": 12, "front": 0}[pose]
-        a = math.radians(angle)
-        s = 1.18
-        # the hand holds the grip, 15.5 units below the emblem's centre
-        return emblem(3, x - 15.5 * s * math.sin(a), y - 15.5 * s * math.cos(a), s, angle)
-    angle = {"raised": -14, "shoulder": 22, "front": 6}[pose]
+        angle, grip, s = {"raised": 8, "shoulder": 12, "front": 0}[pose], 15.5, 1.18 * size
+    else:
+        angle, grip, s = {"raised": -14, "shoulder": 22, "front": 6}[pose], 14.0, 1.12 * size
     a = math.radians(angle)
-    s = 1.12
-    return emblem(1, x + 14 * s * math.sin(a), y - 14 * s * math.cos(a), s, angle)
+    return emblem(suit, x + grip * s * math.sin(a), y - grip * s * math.cos(a), s, angle)
 
 
 def sota(suit):
@@ -413,10 +410,11 @@ def caballo(suit):
     art += tag("path", d="M48,77 C47,67 49,57 52,54 L61,54 C64,58 65,68 64,78 Z", fill=main,
                stroke=INK, stroke_width=1, stroke_linejoin="round")
     art += tag("path", d="M47.6,72.5 L64.4,72.5", stroke=GOLD, stroke_width=2)
-    hand = (72, 42)
-    art += held(suit, *hand, "raised") if suit in (1, 3) else ""
+    hand = (72, 46)
+    # the rider's emblem is smaller than a page's, or a raised sword would leave the card
+    art += held(suit, *hand, "raised", 0.82) if suit in (1, 3) else ""
     art += arm(60, 58, *hand, main, 4.6)
-    art += held(suit, *hand, "raised") if suit in (2, 4) else ""
+    art += held(suit, *hand, "raised", 0.9) if suit in (2, 4) else ""
     art += arm(51, 59, 38, 73, main, 4.6)
     art += tag("ellipse", cx=56.5, cy=53.5, rx=6.5, ry=2.5, fill=WHITE, stroke=INK, stroke_width=0.9)
     art += head(56.5, 45, r=6.6)

@@ -91,9 +91,9 @@ def over_white(pixel):
     return tuple((c * a + 255 * (255 - a) + 127) // 255 for c in (r, g, b))
 
 
-def info_header(width, height, bits, size_image=0):
+def info_header(width, height, bits, size_image=0, pels_per_metre=PELS_PER_METRE):
     return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, size_image,
-                       PELS_PER_METRE, PELS_PER_METRE, 0, 0)
+                       pels_per_metre, pels_per_metre, 0, 0)
 
 
 def card_dib(width, height, rows):
@@ -204,7 +204,8 @@ def icon_image(size, rows, bits, palette=None):
                     line[x // 2] |= index << (4 if x % 2 == 0 else 0)
             xor.extend(line)
     mask = _and_mask(size, rows)
-    header = info_header(size, 2 * size, bits, len(xor) + len(mask))
+    # icon images leave the resolution at 0, as icon readers expect
+    header = info_header(size, 2 * size, bits, len(xor) + len(mask), 0)
     return header + table + bytes(xor) + mask
 
 
