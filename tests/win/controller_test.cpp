@@ -1,0 +1,412 @@
+// The play controller on the real window, driven through its surfaces: what each click draws,
+// in which order, and the prompts at the end of a game.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/autoplay.h"
+#include "core/game.h"
+#include "ui/controller.h"
+#include "window_fixture.h"
+
+namespace solitario::testing {
+namespace {
+
+// Paints of the panel that start this low are the subtitle, the last item of every redraw.
+constexpr LONG SUBTITLE_TOP_MIN = 400;
+
+int timeMs = 0;
+std::function<void()> onDeal;  // runs as the shuffle reads the clock, inside the deal
+
+TimeOfDay TestTime()
+{
+    if (onDeal) onDeal();
+    return {timeMs / 3600000, timeMs / 60000 % 60, timeMs / 1000 % 60, timeMs % 1000};
+}
+
+// What was drawn, surface by surface: consecutive paints of one pile count once, and each
+// panel redraw counts once.
+std::vector<std::string> drawn;
+std::vector<std::string> commandsSeen;
+
+std::string PileName(UINT id)
+{
+    switch (id) {
+    case ID_STOCK: return "stock";
+    case ID_WASTE: return "waste";
+    default: return "foundation" + std::to_string(id - ID_FOUNDATION_BASTOS + 1);
+    }
+}
+
+std::int32_t RecordingController(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID == ID_INFO_PANEL) {
+            RECT clip{};
+            GetClipBox(item->hDC, &clip);
+            if (clip.top >= SUBTITLE_TOP_MIN) drawn.push_back("panel");
+        } else if (drawn.empty() || drawn.back() != PileName(item->CtlID)) {
+            drawn.push_back(PileName(item->CtlID));
+        }
+    }
+    if (message == WM_COMMAND) commandsSeen.push_back(std::to_string(LOWORD(wParam)));
+    return MainDialogCallback(window, message, wParam, lParam);
+}
+
+// The drawing that the rules' view calls stand for, recorded the same way.
+class ExpectedDrawing final : public GameView {
+public:
+    void RefreshPanel() override { tokens.push_back("panel"); }
+    void ShowOnWaste(CardCode) override { Pile("waste"); }
+    void ClearWaste() override { Pile("waste"); }
+    void ShowOnFoundation(Suit suit, CardCode) override { Pile("foundation" + std::to_string(suit)); }
+    void ClearStock() override { Pile("stock"); }
+    void ShowStockBack() override { Pile("stock"); }
+    void Pile(const std::string& name)
+    {
+        if (tokens.empty() || tokens.back() != name) tokens.push_back(name);
+    }
+    std::vector<std::string> tokens;
+};
+
+// Answers the next prompt from inside its own message loop, after looking at the world.
+struct PromptAnswer {
+    int button = IDNO;
+    std::function<void(HWND box)> whileOpen;
+    bool seen = false;
+    std::wstring text;
+    bool mainWindowEnabled = true;
+};
+PromptAnswer* pendingAnswer = nullptr;
+
+void CALLBACK AnswerPrompt(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = FindWindowW(L"#32770", L"Solitario Brevan");
+    if (!box || !pendingAnswer) return;
+    KillTimer(nullptr, timer);
+    PromptAnswer& answer = *std::exchange(pendingAnswer, nullptr);
+    answer.seen = true;
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message text of a message box
+    answer.text = text;
+    answer.mainWindowEnabled = IsWindowEnabled(mainWindow) != FALSE;
+    if (answer.whileOpen) answer.whileOpen(box);
+    PostMessageW(GetDlgItem(box, answer.button), BM_CLICK, 0, 0);
+}
+
+void ArmPrompt(PromptAnswer& answer)
+{
+    pendingAnswer = &answer;
+    SetTimer(nullptr, 0, 20, AnswerPrompt);
+}
+
+void ClickSurface(std::int32_t id)
+{
+    HWND control = GetDlgItem(mainWindow, id);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+}
+
+struct Counters {
+    std::int16_t position, drawCount, passCount, cardsLeft;
+    std::int32_t points, passSaved;
+    bool operator==(const Counters& o) const
+    {
+        return std::memcmp(this, &o, sizeof *this) == 0;
+    }
+};
+
+Counters CountersOf(const GameState& s)
+{
+    Counters c{};
+    c = {s.position, s.drawCount, s.passCount, s.cardsLeft, s.points, s.passSaved};
+    return c;
+}
+
+void ExpectFreshTable()
+{
+    const GameState& game = CurrentGame();
+    EXPECT_EQ(game.cardsLeft, 48);
+    EXPECT_EQ(game.points, 0);
+    EXPECT_EQ(game.drawCount, 0);
+    EXPECT_EQ(game.passCount, 0);
+    EXPECT_EQ(game.passSaved, 0);
+    EXPECT_EQ(game.position, 0);
+    EXPECT_TRUE(game.lastTakenText.Empty());
+    // Empty slots: a black outline on green. The stock: pale yellow inside.
+    for (std::int32_t id : {ID_FOUNDATION_BASTOS, ID_FOUNDATION_COPAS, ID_FOUNDATION_ESPADAS,
+                            ID_FOUNDATION_OROS, ID_WASTE}) {
+        EXPECT_EQ(SurfacePixel(id, 0, 70), BLACK) << id;
+        EXPECT_EQ(SurfacePixel(id, 50, 70), TABLE_GREEN) << id;
+    }
+    EXPECT_EQ(SurfacePixel(ID_STOCK, 0, 70), BLACK);
+    EXPECT_EQ(SurfacePixel(ID_STOCK, 50, 70), PALE_YELLOW);
+    // No previous card: the picture's place keeps the panel's green.
+    EXPECT_EQ(SurfacePixel(ID_INFO_PANEL, 134, 324), TABLE_GREEN);
+}
+
+class ControllerTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        SetTimeOfDaySource(TestTime);
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        SetTimeOfDaySource(nullptr);
+        onDeal = nullptr;
+    }
+    void Start(int ms)
+    {
+        timeMs = ms;
+        StartMainWindow(window, RecordingController);
+        PumpPending();
+        drawn.clear();
+        commandsSeen.clear();
+    }
+    // A copy of the controller's game that the rules run beside it, to say what must be drawn.
+    void Shadow()
+    {
+        NewGameWithStock(shadow, CurrentGame().stock);
+    }
+
+    GameState shadow;
+};
+
+TEST_F(ControllerTest, StartShowsAFreshTable)
+{
+    Start(0);
+    ExpectFreshTable();
+    // "No" is shown in burgundy, the 48 cards left in white.
+    bool burgundy = false, white = false;
+    for (int x = 140; x < 180; ++x) {
+        for (int y = 26; y < 44; ++y) {
+            burgundy = burgundy || SurfacePixel(ID_INFO_PANEL, x, y) == RGB_COLOUR(128, 0, 64);
+            white = white || SurfacePixel(ID_INFO_PANEL, x, y + 32) == RGB_COLOUR(255, 255, 255);
+        }
+    }
+    EXPECT_TRUE(burgundy);
+    EXPECT_TRUE(white);
+}
+
+// Plays whole games through the surfaces beside a shadow game, and checks each click's drawing
+// against the rules' view calls and against the fixed pattern of its kind.
+TEST_F(ControllerTest, EachClickDrawsWhatItsKindDraws)
+{
+    const std::map<std::string, std::vector<std::vector<std::string>>> patterns = {
+        {"stock: two cards",
+         {{"panel", "panel", "panel", "waste"}, {"panel", "panel", "panel", "waste", "stock"}}},
+        {"stock: one card left", {{"panel", "panel", "waste"}, {"panel", "panel", "waste", "stock"}}},
+        {"stock: no card left", {{"panel", "stock"}}},
+        {"stock: pass ended", {{"stock"}, {}}},
+        {"waste: played", {}},  // the foundation depends on the card
+        {"waste: nothing played, pass ended", {{"stock", "waste", "panel"}}},
+        {"waste: nothing played", {{"panel"}}},
+    };
+    std::set<std::string> kindsSeen;
+    std::mt19937 random(7);
+    for (int game = 0; game < 12 && kindsSeen.size() < patterns.size(); ++game) {
+        Start(1000 * game + 17);
+        Shadow();
+        for (int click = 0; click < 400; ++click) {
+            // The always-play strategy, now and then clicking the other pile instead.
+            Click choice = ChooseAutoClick(shadow);
+            if (random() % 5 == 0 && (shadow.position > 0 || shadow.passEnded != 0)) {
+                choice = choice == Click::Stock ? Click::Waste : Click::Stock;
+            }
+            const bool passEnded = shadow.passEnded != 0;
+            ExpectedDrawing expected;
+            std::string kind;
+            bool over = false;
+            if (choice == Click::Stock) {
+                over = TurnStockCards(shadow, expected) == StockOutcome::Lost;
+                kind = passEnded ? "stock: pass ended"
+                       : shadow.cardsTurned == 2 ? "stock: two cards"
+                       : shadow.cardsTurned == 1 ? "stock: one card left"
+                                                 : "stock: no card left";
+            } else {
+                const WasteOutcome outcome = PlayWasteCard(shadow, expected);
+                over = outcome.won;
+                const bool newPass = !over && StartNewPassIfDue(shadow, expected);
+                expected.tokens.push_back("panel");
+                kind = outcome.played ? "waste: played"
+                       : newPass      ? "waste: nothing played, pass ended"
+                                      : "waste: nothing played";
+            }
+            if (over) break;  // the prompts have tests of their own
+            drawn.clear();
+            ClickSurface(choice == Click::Stock ? ID_STOCK : ID_WASTE);
+            ASSERT_EQ(drawn, expected.tokens) << kind << ", click " << click;
+            const auto& allowed = patterns.at(kind);
+            if (!allowed.empty()) {
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), drawn), allowed.end()) << kind;
+            } else {
+                ASSERT_EQ(drawn.size(), 3u);
+                EXPECT_EQ(drawn[0].rfind("foundation", 0), 0u);
+                EXPECT_EQ(drawn[1], "waste");
+                EXPECT_EQ(drawn[2], "panel");
+            }
+            kindsSeen.insert(kind);
+            ASSERT_EQ(CountersOf(CurrentGame()), CountersOf(shadow)) << kind;
+        }
+    }
+    for (const auto& [kind, allowed] : patterns) EXPECT_TRUE(kindsSeen.count(kind)) << kind;
+}
+
+TEST_F(ControllerTest, DoubleClickOnTheStockTurnsFourCards)
+{
+    Start(5);
+    HWND stock = GetDlgItem(window, ID_STOCK);
+    const LPARAM at = MAKELPARAM(50, 50);
+    SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(stock, WM_LBUTTONUP, 0, at);
+    SendMessageW(stock, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(stock, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(CurrentGame().drawCount, 4);
+    EXPECT_EQ(CurrentGame().position, 4);
+}
+
+TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
+{
+    Start(5);
+    ClickSurface(ID_STOCK);
+    const Counters before = CountersOf(CurrentGame());
+    drawn.clear();
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_FOUNDATION_OROS; ++id) ClickSurface(id);
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        for (HWND focus : {GetDlgItem(window, ID_WASTE), window}) {
+            SetFocus(focus);
+            PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
+            PostMessageW(GetFocus(), WM_KEYUP, key, 0);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (!IsDialogMessageW(window, &message)) DispatchMessageW(&message);
+            }
+        }
+    }
+    EXPECT_EQ(CountersOf(CurrentGame()), before);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(IsWindow(window));
+}
+
+// Turning the whole stock without playing loses at the 24th click.
+void LoseFirstPass()
+{
+    for (int click = 1; click < 24; ++click) ClickSurface(ID_STOCK);
+    drawn.clear();
+    ClickSurface(ID_STOCK);
+}
+
+TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDeal)
+{
+    Start(123);
+    PromptAnswer answer;
+    answer.button = IDYES;
+    Counters duringPrompt{};
+    answer.whileOpen = [&](HWND) {
+        // A pile click that got through while the question is open reaches no rule.
+        const Counters before = CountersOf(CurrentGame());
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_STOCK, STN_CLICKED), 0);
+        duringPrompt = CountersOf(CurrentGame());
+        EXPECT_EQ(duringPrompt, before);
+        EXPECT_EQ(drawn, (std::vector<std::string>{"panel", "panel", "panel", "waste", "stock"}));
+        // The new deal will meet a click on the stock.
+        onDeal = [&] {
+            onDeal = nullptr;
+            HWND stock = GetDlgItem(window, ID_STOCK);
+            PostMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+            PostMessageW(stock, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+        };
+    };
+    ArmPrompt(answer);
+    commandsSeen.clear();
+    LoseFirstPass();
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(answer.text, L"Solitario Incompleto ...\r\nLo Sentimos !!!\r\nQuieres volverlo a intentar?");
+    EXPECT_FALSE(answer.mainWindowEnabled);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    // The click during the deal arrived as a command and was dropped.
+    EXPECT_EQ(std::count(commandsSeen.begin(), commandsSeen.end(), std::to_string(ID_STOCK)), 26);
+    ExpectFreshTable();
+}
+
+TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)
+{
+    Start(123);
+    PromptAnswer answer;
+    answer.button = IDNO;
+    ArmPrompt(answer);
+    LoseFirstPass();
+    ASSERT_TRUE(answer.seen);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(RunMainWindow(window), 0);
+}
+
+// The first time of day, from midnight on, whose deal the always-play strategy wins.
+int WinningTime(std::vector<Click>& clicks)
+{
+    class NullView final : public GameView {
+        void RefreshPanel() override {}
+        void ShowOnWaste(CardCode) override {}
+        void ClearWaste() override {}
+        void ShowOnFoundation(Suit, CardCode) override {}
+        void ClearStock() override {}
+        void ShowStockBack() override {}
+    } view;
+    for (timeMs = 0;; ++timeMs) {
+        GameState game;
+        NewGame(game, NoPump);
+        clicks.clear();
+        ClickResult result{false, false};
+        while (!result.over) {
+            clicks.push_back(ChooseAutoClick(game));
+            result = ApplyClick(game, view, clicks.back());
+        }
+        if (result.won) return timeMs;
+    }
+}
+
+TEST_F(ControllerTest, WinPromptComesBeforeThePanelIsRedrawn)
+{
+    std::vector<Click> clicks;
+    const int winning = WinningTime(clicks);
+    for (int button : {IDYES, IDNO}) {
+        if (!IsWindow(window)) window = CreateMainWindow(nullptr);
+        Start(winning);
+        for (std::size_t i = 0; i + 1 < clicks.size(); ++i) {
+            ClickSurface(clicks[i] == Click::Stock ? ID_STOCK : ID_WASTE);
+        }
+        ASSERT_EQ(CurrentGame().cardsLeft, 1);
+        PromptAnswer answer;
+        answer.button = button;
+        std::vector<std::string> drawnAtPrompt;
+        std::int16_t panelCardsLeft = 0;
+        answer.whileOpen = [&](HWND) { drawnAtPrompt = drawn; panelCardsLeft = CurrentGame().cardsLeft; };
+        ArmPrompt(answer);
+        drawn.clear();
+        ClickSurface(ID_WASTE);
+        ASSERT_TRUE(answer.seen);
+        EXPECT_EQ(answer.text, L"Solitario finalizado con exito ...\r\nEnhorabuena !!!\r\nQuieres volver a jugar?");
+        ASSERT_EQ(drawnAtPrompt.size(), 4u);
+        EXPECT_EQ(drawnAtPrompt[0].rfind("foundation", 0), 0u);
+        EXPECT_EQ(std::vector<std::string>(drawnAtPrompt.begin() + 1, drawnAtPrompt.end()),
+                  (std::vector<std::string>{"waste", "stock", "waste"}));
+        EXPECT_EQ(panelCardsLeft, 0);
+        if (button == IDYES) {
+            ExpectFreshTable();
+            EXPECT_TRUE(IsWindow(window));
+        } else {
+            EXPECT_FALSE(IsWindow(window));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace solitario::testing
