@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets up whatever is missing, builds the game and starts it: directly on Windows, elsewhere
+# under Wine on the user's display.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+windows="$root/build/windows"
+
+case "$(uname -s)" in
+  MINGW* | MSYS* | CYGWIN*)
+    cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$windows" --target solitario -j "$(nproc)"
+    exec "$windows/ui/Solitario.exe"
+    ;;
+esac
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "play: no display to show the game on (DISPLAY is not set)" >&2
+  exit 1
+fi
+bash tools/setup.sh
+cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$windows" --target solitario -j "$(nproc)"
+export SOLITARIO_BUILD="$windows"
+# shellcheck source=tools/wine-env.sh
+source tools/wine-env.sh
+prepare_wine_prefix
+exec wine "$windows/ui/Solitario.exe"
