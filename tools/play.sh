@@ -1,18 +1,10 @@
 #!/usr/bin/env bash
-# Sets up whatever is missing, builds the game and starts it: directly on Windows, elsewhere
-# under Wine on the user's display.
+# Sets up whatever is missing, builds the game and starts it under Wine on the user's display.
+# The executable itself (build/windows/ui/Solitario.exe) runs on Windows as it is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 windows="$root/build/windows"
-
-case "$(uname -s)" in
-  MINGW* | MSYS* | CYGWIN*)
-    cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$windows" --target solitario -j "$(nproc)"
-    exec "$windows/ui/Solitario.exe"
-    ;;
-esac
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "play: no display to show the game on (DISPLAY is not set)" >&2
