@@ -24,6 +24,17 @@ protected:
     ~GameView() = default;
 };
 
+// Draws nothing: a whole game can be played without any window.
+class NullView final : public GameView {
+public:
+    void RefreshPanel() override {}
+    void ShowOnWaste(CardCode) override {}
+    void ClearWaste() override {}
+    void ShowOnFoundation(Suit, CardCode) override {}
+    void ClearStock() override {}
+    void ShowStockBack() override {}
+};
+
 constexpr std::int16_t CARDS_PER_TURN = 2;
 constexpr Rank COMPLETE_RANK = RANKS_PER_SUIT + 1;
 constexpr std::int32_t POINTS_PER_RANK = 10;

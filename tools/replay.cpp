@@ -36,16 +36,6 @@ public:
     void ShowStockBack() override { std::puts("ShowStockBack"); }
 };
 
-class SilentView final : public GameView {
-public:
-    void RefreshPanel() override {}
-    void ShowOnWaste(CardCode) override {}
-    void ClearWaste() override {}
-    void ShowOnFoundation(Suit, CardCode) override {}
-    void ClearStock() override {}
-    void ShowStockBack() override {}
-};
-
 TimeOfDay fixedTime{};
 TimeOfDay FixedTime() { return fixedTime; }
 
@@ -128,7 +118,7 @@ bool PrintedClick(GameState& state, GameView& view, Click click)
 int RunStats(long games)
 {
     SetTimeOfDaySource(FixedTime);
-    SilentView view;
+    NullView view;
     GameState state;
     long wins = 0;
     long long passes = 0;

@@ -348,16 +348,6 @@ TEST_F(GameTest, NewGameResetsEverythingThePanelShows)
     for (std::int16_t row = 1; row <= DECK_SIZE; ++row) EXPECT_EQ(state.stock[row].present, 1);
 }
 
-class NullView final : public GameView {
-public:
-    void RefreshPanel() override {}
-    void ShowOnWaste(CardCode) override {}
-    void ClearWaste() override {}
-    void ShowOnFoundation(Suit, CardCode) override {}
-    void ClearStock() override {}
-    void ShowStockBack() override {}
-};
-
 void ExpectInvariants(const GameState& s)
 {
     ASSERT_GE(s.position, 0);

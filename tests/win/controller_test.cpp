@@ -352,14 +352,7 @@ TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)
 // The first time of day, from midnight on, whose deal the always-play strategy wins.
 int WinningTime(std::vector<Click>& clicks)
 {
-    class NullView final : public GameView {
-        void RefreshPanel() override {}
-        void ShowOnWaste(CardCode) override {}
-        void ClearWaste() override {}
-        void ShowOnFoundation(Suit, CardCode) override {}
-        void ClearStock() override {}
-        void ShowStockBack() override {}
-    } view;
+    NullView view;
     for (timeMs = 0;; ++timeMs) {
         GameState game;
         NewGame(game, NoPump);
