@@ -177,6 +177,10 @@ TEST_F(InfoPanelTest, AtTheStartOfAGame)
     SetTimeOfDaySource(HalfPastTen);
     NewGame(state, NoPump);
     SetTimeOfDaySource(nullptr);
+    // Whatever the panel showed before goes: the drawing starts by clearing it.
+    SelectSurface(ID_INFO_PANEL);
+    SetColours(COLOUR_DEFAULT, PAPER);
+    ClearSurface();
 
     const Picture panel = Draw();
     ASSERT_EQ(panel.width, PANEL_WIDTH);
@@ -420,6 +424,10 @@ TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
     Draw();
     EXPECT_EQ(FontsMade(), 3);
     const int handles = LiveGdiHandles();
+    // The panel keeps the last font it selected, the subtitle's: the same object at every redraw.
+    const DrawingSurface* panel = SurfaceOf(GetDlgItem(window, ID_INFO_PANEL));
+    ASSERT_NE(panel, nullptr);
+    const HGDIOBJ subtitleFont = GetCurrentObject(panel->dc.Get(), OBJ_FONT);
     for (int i = 0; i < 300; ++i) {
         state.cardsLeft = static_cast<std::int16_t>(48 - i % 48);
         state.previousShownIndex = static_cast<std::int16_t>(i % 49);
@@ -427,6 +435,7 @@ TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
     }
     EXPECT_EQ(FontsMade(), 3);
     EXPECT_EQ(LiveGdiHandles(), handles);
+    EXPECT_EQ(GetCurrentObject(panel->dc.Get(), OBJ_FONT), subtitleFont);
     state.cardsLeft = 48;
     state.previousShownIndex = 5;
     EXPECT_TRUE(SamePicture(Draw(), ExpectedPanel(ContentOf(state)))) << "the fonts still draw the same";

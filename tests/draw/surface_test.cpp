@@ -383,6 +383,55 @@ TEST_F(SurfaceTest, CopyBitmapIsUnscaledClippedAndLeavesTheRestAlone)
     }
 }
 
+// --- showing changes ------------------------------------------------------------------------
+
+TEST_F(SurfaceTest, EveryOperationShowsItsChangeBeforeItReturns)
+{
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    PumpPending();
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"clear", ID_FOUNDATION_BASTOS, [] { SetColours(COLOUR_DEFAULT, PALE_YELLOW); ClearSurface(); }},
+        {"box", ID_FOUNDATION_COPAS, [] { DrawRoundedBox(0, 0, 67, 85, 20, BLACK, PALE_YELLOW); }},
+        {"box with swapped corners", ID_FOUNDATION_ESPADAS, [] { DrawRoundedBox(67, 85, 0, 0, 20, BLACK, PALE_YELLOW); }},
+        {"box with swapped x", ID_FOUNDATION_OROS, [] { DrawRoundedBox(60, 10, 5, 80, 20, RED, PALE_YELLOW); }},
+        {"small box", ID_STOCK, [] { DrawRoundedBox(20, 20, 30, 30, 50, RED, BLACK); }},
+        {"image", ID_WASTE,
+         [] {
+             BitmapImage image = LoadCardBitmap("#305", 80, 111);
+             CopyBitmap(image, 5, 5);
+             ReleaseBitmap(image);
+         }},
+        {"text", ID_INFO_PANEL,
+         [] {
+             SelectFont("Arial", 12, FONT_BOLD);
+             SetColours(BLACK, PALE_YELLOW);
+             SetTextPosition(29, 16);
+             PrintText("Salva Juego ");
+             PrintNumber(48);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(c.id, PAPER);
+        HWND control = GetDlgItem(window, c.id);
+        RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
+        c.draw();
+        // No message is handled in between: what the control shows now was painted by the
+        // operation itself.
+        const Picture backing = SurfacePicture(c.id);
+        HDC dc = GetDC(control);
+        const Picture shown = DcPicture(dc, backing.width, backing.height);
+        ReleaseDC(control, dc);
+        EXPECT_TRUE(SamePicture(shown, backing));
+        EXPECT_FALSE(AllOf(backing, RECT{0, 0, backing.width, backing.height}, PAPER)) << "nothing was drawn";
+    }
+}
+
 // --- no surface selected ---------------------------------------------------------------------
 
 TEST_F(SurfaceTest, DrawingAfterSelectingNoSurfaceChangesNoSurface)
