@@ -41,25 +41,30 @@ StockOutcome TurnStockCards(GameState& state, GameView& view)
 {
     if (state.passEnded == 0) {
         view.RefreshPanel();
+        // The walk runs on locals, written back before each view call: the view may read the
+        // state, and the locals stay in registers across the calls.
+        std::int16_t position = state.position;
+        std::int16_t turned = 0;
         state.cardsTurned = 0;
         do {
-            if (state.position >= DECK_SIZE) {
-                state.position = 0;
+            if (position >= DECK_SIZE) {
+                position = 0;
                 break;
             }
-            ++state.position;
-            const StockEntry& row = state.stock[state.position];
-            if (row.present != 0) {
-                ++state.cardsTurned;
+            ++position;
+            if (state.stock[position].present != 0) {
+                ++turned;
+                state.position = position;
+                state.cardsTurned = turned;
                 ++state.drawCount;
                 state.previousShownIndex = state.shownIndex;
                 view.RefreshPanel();
-                state.shownIndex = state.position;
-                if (state.cardsTurned == CARDS_PER_TURN) view.ShowOnWaste(row.code);
+                state.shownIndex = position;
+                if (turned == CARDS_PER_TURN) view.ShowOnWaste(state.stock[position].code);
             }
-        } while (state.cardsTurned != CARDS_PER_TURN && state.position != DECK_SIZE &&
-                 state.position != 0);
-        if (state.cardsTurned == 1) {
+        } while (turned != CARDS_PER_TURN && position != DECK_SIZE && position != 0);
+        state.position = position;
+        if (turned == 1) {
             // The stock ran out after a single card: that card goes on the waste.
             view.ShowOnWaste(state.stock[state.shownIndex].code);
             state.position = state.shownIndex;
