@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "draw/gdi.h"
+
 namespace solitario::testing {
 
 void PumpPending()
@@ -35,10 +37,8 @@ Colour ScreenPixel(HWND window, std::int32_t controlId, int x, int y)
 {
     HWND control = GetDlgItem(window, controlId);
     RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
-    HDC dc = GetDC(control);
-    const Colour pixel = GetPixel(dc, x, y);
-    ReleaseDC(control, dc);
-    return pixel;
+    WindowDc dc(control);
+    return GetPixel(dc.Get(), x, y);
 }
 
 void MainWindowTest::SetUp()

@@ -218,10 +218,9 @@ TEST_F(WindowTest, ResizingMovesNothingAndTheNewAreaIsGreen)
     GetClientRect(window, &client);
     EXPECT_GE(client.right, 747 + 100);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HDC dc = GetDC(window);
-    const Colour corner = GetPixel(dc, client.right - 5, client.bottom - 5);
-    const Colour belowPiles = GetPixel(dc, 100, 450);
-    ReleaseDC(window, dc);
+    WindowDc dc(window);
+    const Colour corner = GetPixel(dc.Get(), client.right - 5, client.bottom - 5);
+    const Colour belowPiles = GetPixel(dc.Get(), 100, 450);
     EXPECT_EQ(corner, TABLE_GREEN);
     EXPECT_EQ(belowPiles, TABLE_GREEN);
 }
