@@ -4,9 +4,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "draw/text.h"
-
 namespace solitario::testing {
+
+namespace {
+
+// Windows-1252 to UTF-16, done here rather than with the program's own conversion.
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    const int length = text.empty() ? 0
+                                    : MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()),
+                                                          wide.data(), static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(length));
+    return wide;
+}
+
+}  // namespace
 
 Picture DcPicture(HDC dc, int width, int height)
 {
@@ -168,7 +181,7 @@ ReferenceFont::~ReferenceFont() { DeleteObject(font_); }
 void ReferenceText(Canvas& canvas, const ReferenceFont& font, int x, int y, const std::string& text,
                    Colour foreground, Colour background)
 {
-    const std::wstring wide = FromWindows1252(text);
+    const std::wstring wide = Wide(text);
     HGDIOBJ previous = SelectObject(canvas.Dc(), font.Get());
     SetTextColor(canvas.Dc(), foreground);
     SetBkColor(canvas.Dc(), background);
@@ -179,7 +192,7 @@ void ReferenceText(Canvas& canvas, const ReferenceFont& font, int x, int y, cons
 
 SIZE TextCell(const ReferenceFont& font, const std::string& text)
 {
-    const std::wstring wide = FromWindows1252(text);
+    const std::wstring wide = Wide(text);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
