@@ -95,8 +95,10 @@ def click(window, capture, x, y):
 
 
 def launch(exe):
+    # Only a window that was not there before belongs to this run's process.
+    before = set(game_windows())
     process = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    windows = wait_for(game_windows, 30)
+    windows = wait_for(lambda: [w for w in game_windows() if w not in before], 30)
     if not windows:
         process.kill()
         raise SystemExit("the game's window never appeared")
@@ -115,8 +117,12 @@ def exit_code(process, timeout=15):
 
 def play_until_prompt(exe, screenshot):
     process, window, capture = launch(exe)
+    # Wine pushes pixels to the screen lazily: wait until the first picture has arrived.
+    stock_centre = (STOCK[0] + PILE_CENTRE[0], STOCK[1] + PILE_CENTRE[1])
+    capture = wait_for(lambda: (lambda c: c if c.origin and c.client(*stock_centre) != TABLE_GREEN
+                                else None)(Capture(window)), 10) or capture
     check(capture.width - 2 * capture.origin[0] == CLIENT_SIZE[0], "client area is 747 pixels wide")
-    check(capture.client(STOCK[0] + PILE_CENTRE[0], STOCK[1] + PILE_CENTRE[1]) == PALE_YELLOW,
+    check(capture.client(*stock_centre) == PALE_YELLOW,
           "the stock starts face down")
     check(capture.client(STOCK[0], STOCK[1] + PILE_CENTRE[1]) == BLACK, "the stock has its outline")
     for pile in FOUNDATIONS + [WASTE]:
@@ -136,9 +142,11 @@ def play_until_prompt(exe, screenshot):
         if clicks == 40 and screenshot:
             capture.save(window, screenshot)
         prompt = wait_for(lambda: [w for w in game_windows() if w != window], 0.03, 0.01)
-        if prompt:
+        if prompt or process.poll() is not None:
             break
-    check(bool(prompt), "the game ends with a prompt")
+    check(bool(prompt), f"the game ends with a prompt (after {clicks + 1} clicks)")
+    if not prompt:
+        print("process ended:", process.poll(), flush=True)
     if prompt:
         xdotool("key", "--window", prompt[0], "n")
     check(exit_code(process) == 0, "No at the prompt ends the program with exit code 0")
@@ -161,9 +169,12 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
+    # A fresh Wine server: key states left by an earlier run's Alt+F4 would otherwise carry over.
+    subprocess.run(["wineserver", "-w"])
     play_until_prompt(args.exe, args.screenshot)
     close_by(args.exe, "close box")
     close_by(args.exe, "Alt+F4")
+    subprocess.run(["wineserver", "-w"])
     print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
