@@ -14,6 +14,7 @@ constexpr DWORD SURFACE_STYLE = WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_OWNERDRAW
 constexpr int MAX_CORNER_PERCENT = 100;
 constexpr int PEN_WIDTH = 1;
 constexpr int NAME_CAPACITY = 32;
+constexpr Colour RGB_BITS = 0xFFFFFFu;  // a colour is taken by its low 24 bits
 
 DrawingSurface* selected = nullptr;
 
@@ -21,12 +22,12 @@ int Clamp(int value, int low, int high) { return std::min(std::max(value, low), 
 
 Colour ResolveForeground(Colour colour)
 {
-    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : colour & 0xFFFFFFu;
+    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : colour & RGB_BITS;
 }
 
 Colour ResolveBackground(Colour colour)
 {
-    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : colour & 0xFFFFFFu;
+    return colour == COLOUR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : colour & RGB_BITS;
 }
 
 RECT WholeSurface(const DrawingSurface& surface)
@@ -184,8 +185,8 @@ void DrawRoundedBox(double x1, double y1, double x2, double y2, int cornerPercen
     cornerPercent = Clamp(cornerPercent, 0, MAX_CORNER_PERCENT);
     const int corner = cornerPercent * std::min(to.x - from.x, to.y - from.y) / 100;
 
-    const Colour outlineColour = outline == COLOUR_DEFAULT ? selected->foreground : outline & 0xFFFFFFu;
-    const Colour fillColour = fill == COLOUR_DEFAULT ? outlineColour : fill & 0xFFFFFFu;
+    const Colour outlineColour = outline == COLOUR_DEFAULT ? selected->foreground : outline & RGB_BITS;
+    const Colour fillColour = fill == COLOUR_DEFAULT ? outlineColour : fill & RGB_BITS;
     {
         OwnedPen pen(CreatePen(PS_SOLID, PEN_WIDTH, outlineColour));
         OwnedBrush brush(CreateSolidBrush(fillColour));

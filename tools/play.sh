@@ -14,7 +14,7 @@ bash tools/setup.sh
 cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$windows" --target solitario -j "$(nproc)"
-export SOLITARIO_BUILD="$windows"
+export SOLITARIO_BUILD="$windows" SOLITARIO_PREFIX_KIND=play
 # shellcheck source=tools/wine-env.sh
 source tools/wine-env.sh
 prepare_wine_prefix

@@ -20,6 +20,7 @@ constexpr DWORD COMMON_CONTROLS_AT_PROGRAM_MAIN =
     ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_INTERNET_CLASSES;
 static_assert(COMMON_CONTROLS_AT_PROGRAM_MAIN == 0x9FF);
 constexpr DWORD INIT_COMMON_CONTROLS_EX_SIZE = 8;
+constexpr WPARAM SYSTEM_COMMAND_BITS = 0xFFF0;  // the low four bits of a system command are the platform's
 
 struct SurfacePlace {
     std::int32_t id;
@@ -63,7 +64,7 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetBkColor(reinterpret_cast<HDC>(wParam), book->background);
         return reinterpret_cast<INT_PTR>(book->backgroundBrush.Get());
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+        if ((wParam & SYSTEM_COMMAND_BITS) != SC_CLOSE) return FALSE;
         EndMainWindow(window, 0);
         return TRUE;
     case WM_NCDESTROY:
