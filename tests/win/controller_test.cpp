@@ -123,9 +123,7 @@ struct Counters {
 
 Counters CountersOf(const GameState& s)
 {
-    Counters c{};
-    c = {s.position, s.drawCount, s.passCount, s.cardsLeft, s.points, s.passSaved};
-    return c;
+    return {s.position, s.drawCount, s.passCount, s.cardsLeft, s.points, s.passSaved};
 }
 
 void ExpectFreshTable()
