@@ -114,15 +114,13 @@ Picture SmallCard(CardCode code)
 Picture ExpectedPanel(const PanelContent& content)
 {
     Canvas canvas(PANEL_WIDTH, PANEL_HEIGHT, TABLE_GREEN);
-    HPEN pen = CreatePen(PS_SOLID, 1, BLACK);
-    HBRUSH brush = CreateSolidBrush(TABLE_GREEN);
-    HGDIOBJ oldPen = SelectObject(canvas.Dc(), pen);
-    HGDIOBJ oldBrush = SelectObject(canvas.Dc(), brush);
-    RoundRect(canvas.Dc(), 0, 0, 242, 447, 24, 24);
-    SelectObject(canvas.Dc(), oldPen);
-    SelectObject(canvas.Dc(), oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
+    {
+        const OwnedPen pen(CreatePen(PS_SOLID, 1, BLACK));
+        const OwnedBrush brush(CreateSolidBrush(TABLE_GREEN));
+        const SelectionGuard penSelection(canvas.Dc(), pen.Get());
+        const SelectionGuard brushSelection(canvas.Dc(), brush.Get());
+        RoundRect(canvas.Dc(), 0, 0, 242, 447, 24, 24);
+    }
 
     DrawItems(canvas, content.before);
     if (content.picture) {
@@ -154,9 +152,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        const int dpi = GetDeviceCaps(WindowDc(nullptr).Get(), LOGPIXELSY);
         ASSERT_EQ(dpi, 96) << "the layout checked here is the one at 96 dpi";
         NewGameWithStock(state, KnownStock());
     }

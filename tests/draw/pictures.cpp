@@ -151,22 +151,15 @@ RECT InkBox(const Picture& picture, RECT area, Colour background)
 
 Canvas::Canvas(int width, int height, Colour fill) : width_(width), height_(height)
 {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    previous_ = SelectObject(dc_, bitmap_);
+    {
+        const WindowDc screen(nullptr);
+        dc_ = MemoryDc(CreateCompatibleDC(screen.Get()));
+        bitmap_ = OwnedBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+    }
+    selection_ = SelectionGuard(dc_.Get(), bitmap_.Get());
     const RECT whole{0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc_, &whole, brush);
-    DeleteObject(brush);
-}
-
-Canvas::~Canvas()
-{
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    const OwnedBrush brush(CreateSolidBrush(fill));
+    FillRect(dc_.Get(), &whole, brush.Get());
 }
 
 ReferenceFont::ReferenceFont(FontLook look)
@@ -176,34 +169,31 @@ ReferenceFont::ReferenceFont(FontLook look)
 {
 }
 
-ReferenceFont::~ReferenceFont() { DeleteObject(font_); }
-
 void ReferenceText(Canvas& canvas, const ReferenceFont& font, int x, int y, const std::string& text,
                    Colour foreground, Colour background)
 {
     const std::wstring wide = Wide(text);
-    HGDIOBJ previous = SelectObject(canvas.Dc(), font.Get());
+    const SelectionGuard selection(canvas.Dc(), font.Get());
     SetTextColor(canvas.Dc(), foreground);
     SetBkColor(canvas.Dc(), background);
     SetBkMode(canvas.Dc(), OPAQUE);
     TextOutW(canvas.Dc(), x, y, wide.c_str(), static_cast<int>(wide.size()));
-    SelectObject(canvas.Dc(), previous);
 }
 
 SIZE TextCell(const ReferenceFont& font, const std::string& text)
 {
     const std::wstring wide = Wide(text);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, font.Get());
+    MemoryDc dc;
+    {
+        const WindowDc screen(nullptr);
+        dc = MemoryDc(CreateCompatibleDC(screen.Get()));
+    }
+    const SelectionGuard selection(dc.Get(), font.Get());
     SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &size);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.Get(), &metrics);
     size.cy = metrics.tmAscent + metrics.tmDescent;
-    SelectObject(dc, previous);
-    DeleteDC(dc);
     return size;
 }
 

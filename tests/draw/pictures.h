@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "draw/gdi.h"
 #include "draw/surface.h"
 
 namespace solitario::testing {
@@ -54,18 +55,17 @@ std::string ColourText(Colour colour);
 class Canvas {
 public:
     Canvas(int width, int height, Colour fill);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC Dc() const { return dc_; }
-    Picture Read() const { return DcPicture(dc_, width_, height_); }
+    HDC Dc() const { return dc_.Get(); }
+    Picture Read() const { return DcPicture(dc_.Get(), width_, height_); }
 
 private:
     int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    OwnedBitmap bitmap_;
+    MemoryDc dc_;
+    SelectionGuard selection_;  // the bitmap in the DC, put back before either goes
 };
 
 // A font of the given character height in pixels, made as the panel's fonts are described:
@@ -80,13 +80,12 @@ struct FontLook {
 class ReferenceFont {
 public:
     explicit ReferenceFont(FontLook look);
-    ~ReferenceFont();
     ReferenceFont(const ReferenceFont&) = delete;
     ReferenceFont& operator=(const ReferenceFont&) = delete;
-    HFONT Get() const { return font_; }
+    HFONT Get() const { return font_.Get(); }
 
 private:
-    HFONT font_;
+    OwnedFont font_;
 };
 
 // Draws `text` (Windows-1252) on the canvas with its cell's top-left corner at (x, y), on an

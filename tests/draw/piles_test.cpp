@@ -41,15 +41,13 @@ protected:
     static Picture ExpectedBox(const Pile& pile, Colour fill)
     {
         Canvas canvas(pile.width, pile.height, TABLE_GREEN);
-        HPEN pen = CreatePen(PS_SOLID, 1, BLACK);
-        HBRUSH brush = CreateSolidBrush(fill);
-        HGDIOBJ oldPen = SelectObject(canvas.Dc(), pen);
-        HGDIOBJ oldBrush = SelectObject(canvas.Dc(), brush);
-        RoundRect(canvas.Dc(), 0, 0, 99, pile.outlineBottom + 1, 19, 19);
-        SelectObject(canvas.Dc(), oldPen);
-        SelectObject(canvas.Dc(), oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
+        {
+            const OwnedPen pen(CreatePen(PS_SOLID, 1, BLACK));
+            const OwnedBrush brush(CreateSolidBrush(fill));
+            const SelectionGuard penSelection(canvas.Dc(), pen.Get());
+            const SelectionGuard brushSelection(canvas.Dc(), brush.Get());
+            RoundRect(canvas.Dc(), 0, 0, 99, pile.outlineBottom + 1, 19, 19);
+        }
         return canvas.Read();
     }
 };

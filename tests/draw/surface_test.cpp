@@ -69,9 +69,10 @@ TEST(MakeColourTest, ClampsEachComponentAndPacksRedLowest)
 
 TEST_F(SurfaceTest, BackingBitmapsHaveThePixelSizeOfTheirControls)
 {
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96) << "these sizes hold at 96 dpi";
-    ReleaseDC(nullptr, screen);
+    {
+        const WindowDc screen(nullptr);
+        ASSERT_EQ(GetDeviceCaps(screen.Get(), LOGPIXELSY), 96) << "these sizes hold at 96 dpi";
+    }
 
     struct Case {
         std::int32_t id;
@@ -200,15 +201,13 @@ TEST_F(SurfaceTest, RoundedBoxMatchesTheRectangleItMapsTo)
         const Picture drawn = SurfacePicture(c.id);
 
         Canvas expected(drawn.width, drawn.height, PAPER);
-        HPEN pen = CreatePen(PS_SOLID, 1, c.pen);
-        HBRUSH brush = CreateSolidBrush(c.brush);
-        HGDIOBJ oldPen = SelectObject(expected.Dc(), pen);
-        HGDIOBJ oldBrush = SelectObject(expected.Dc(), brush);
-        RoundRect(expected.Dc(), c.pixels.left, c.pixels.top, c.pixels.right, c.pixels.bottom, c.corner, c.corner);
-        SelectObject(expected.Dc(), oldPen);
-        SelectObject(expected.Dc(), oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
+        {
+            const OwnedPen pen(CreatePen(PS_SOLID, 1, c.pen));
+            const OwnedBrush brush(CreateSolidBrush(c.brush));
+            const SelectionGuard penSelection(expected.Dc(), pen.Get());
+            const SelectionGuard brushSelection(expected.Dc(), brush.Get());
+            RoundRect(expected.Dc(), c.pixels.left, c.pixels.top, c.pixels.right, c.pixels.bottom, c.corner, c.corner);
+        }
         EXPECT_TRUE(SamePicture(drawn, expected.Read()));
 
         if (c.corner == 0) {
@@ -424,9 +423,7 @@ TEST_F(SurfaceTest, EveryOperationShowsItsChangeBeforeItReturns)
         // No message is handled in between: what the control shows now was painted by the
         // operation itself.
         const Picture backing = SurfacePicture(c.id);
-        HDC dc = GetDC(control);
-        const Picture shown = DcPicture(dc, backing.width, backing.height);
-        ReleaseDC(control, dc);
+        const Picture shown = DcPicture(WindowDc(control).Get(), backing.width, backing.height);
         EXPECT_TRUE(SamePicture(shown, backing));
         EXPECT_FALSE(AllOf(backing, RECT{0, 0, backing.width, backing.height}, PAPER)) << "nothing was drawn";
     }

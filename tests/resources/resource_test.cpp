@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "draw/gdi.h"
 #include "resource_ids.h"
+// This test links none of the drawing code: the owners' handle counter comes with them here.
+#include "draw/gdi.cpp"
 
 namespace solitario {
 namespace {
@@ -28,26 +31,10 @@ struct Picture {
     const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 
-class BitmapHandle {
-public:
-    explicit BitmapHandle(HANDLE handle) : handle_(static_cast<HBITMAP>(handle)) {}
-    ~BitmapHandle()
-    {
-        if (handle_ != nullptr) {
-            DeleteObject(handle_);
-        }
-    }
-    BitmapHandle(const BitmapHandle&) = delete;
-    BitmapHandle& operator=(const BitmapHandle&) = delete;
-    HBITMAP Get() const { return handle_; }
-
-private:
-    HBITMAP handle_;
-};
-
-HANDLE LoadCard(const wchar_t* name, int width = 0, int height = 0)
+OwnedBitmap LoadCard(const wchar_t* name, int width = 0, int height = 0)
 {
-    return LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, width, height, 0);
+    return OwnedBitmap(
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, width, height, 0)));
 }
 
 std::wstring NameOf(CardCode code)
@@ -69,7 +56,7 @@ SIZE SizeOf(HBITMAP bitmap)
 Picture Read(const wchar_t* name)
 {
     Picture picture;
-    const BitmapHandle bitmap(LoadCard(name));
+    const OwnedBitmap bitmap = LoadCard(name);
     if (bitmap.Get() == nullptr) {
         return picture;
     }
@@ -82,10 +69,8 @@ Picture Read(const wchar_t* name)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<std::uint32_t> raw(static_cast<size_t>(size.cx * size.cy));
-    const HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap.Get(), 0, static_cast<UINT>(size.cy), raw.data(),
-                               &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const int rows = GetDIBits(WindowDc(nullptr).Get(), bitmap.Get(), 0, static_cast<UINT>(size.cy),
+                               raw.data(), &info, DIB_RGB_COLORS);
     if (rows != size.cy) {
         return picture;
     }
@@ -132,7 +117,7 @@ TEST(CardPictures, EveryCardCodeFindsItsPictureAtFullSize)
     for (Suit suit = SUIT_BASTOS; suit <= SUIT_OROS; ++suit) {
         for (Rank rank = 1; rank <= RANKS_PER_SUIT; ++rank) {
             const CardCode code = MakeCardCode(suit, rank);
-            const BitmapHandle bitmap(LoadCard(NameOf(code).c_str()));
+            const OwnedBitmap bitmap = LoadCard(NameOf(code).c_str());
             ASSERT_NE(bitmap.Get(), nullptr) << code;
             const SIZE size = SizeOf(bitmap.Get());
             EXPECT_EQ(size.cx, CARD_BITMAP_WIDTH) << code;
@@ -151,7 +136,7 @@ TEST(CardPictures, NamedCardsLoadAtTheirSizes)
     for (const Case& c : {Case{L"#101", 0, 0, 100, 139}, Case{L"#212", 0, 0, 100, 139},
                           Case{L"#310", 0, 0, 100, 139}, Case{L"#411", 0, 0, 100, 139},
                           Case{L"#305", 80, 111, 80, 111}}) {
-        const BitmapHandle bitmap(LoadCard(c.name, c.askWidth, c.askHeight));
+        const OwnedBitmap bitmap = LoadCard(c.name, c.askWidth, c.askHeight);
         ASSERT_NE(bitmap.Get(), nullptr) << c.name;
         const SIZE size = SizeOf(bitmap.Get());
         EXPECT_EQ(size.cx, c.width) << c.name;
@@ -163,7 +148,7 @@ TEST(CardPictures, NamesOutsideTheDeckFindNothing)
 {
     // 1 is the manifest and 500 the icon group: neither is a bitmap.
     for (const wchar_t* name : {L"#100", L"#113", L"#999", L"#0", L"#200", L"#413", L"#500", L"#1"}) {
-        const BitmapHandle bitmap(LoadCard(name));
+        const OwnedBitmap bitmap = LoadCard(name);
         EXPECT_EQ(bitmap.Get(), nullptr) << name;
     }
 }
