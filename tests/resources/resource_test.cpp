@@ -12,8 +12,6 @@
 #include "core/cards.h"
 #include "draw/gdi.h"
 #include "resource_ids.h"
-// This test links none of the drawing code: the owners' handle counter comes with them here.
-#include "draw/gdi.cpp"
 
 namespace solitario {
 namespace {
