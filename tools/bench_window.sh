@@ -4,7 +4,6 @@
 #   DISPLAY=:N tools/bench_window.sh [runs]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export SOLITARIO_BUILD="$root/build/windows"
 # shellcheck source=tools/wine-env.sh
 source "$root/tools/wine-env.sh"
 runs="${1:-5}"

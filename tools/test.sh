@@ -13,9 +13,17 @@ windows="$root/build/windows"
 
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$native" -j "$jobs"
+# The game as it ships: 32-bit.
 cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$windows" -j "$jobs"
+# shellcheck source=tools/wine-env.sh
+source tools/wine-env.sh
+if [ "$SOLITARIO_BUILD" != "$windows" ]; then
+  cmake -S . -B "$SOLITARIO_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$SOLITARIO_TOOLCHAIN" >/dev/null
+  cmake --build "$SOLITARIO_BUILD" -j "$jobs"
+fi
 
 status=0
 echo "== native tests"
@@ -23,9 +31,6 @@ ctest --test-dir "$native" --output-on-failure || status=1
 
 # The Windows tests get their own display at 24 bits, so that colours read back exactly and no
 # window opens on the developer's screen. Nothing started here outlives the run.
-export SOLITARIO_BUILD="$windows"
-# shellcheck source=tools/wine-env.sh
-source tools/wine-env.sh
 xvfb_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -40,6 +45,10 @@ export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
 
 prepare_wine_prefix
-echo "== Windows tests under Wine (display $DISPLAY)"
-ctest --test-dir "$windows" --output-on-failure || status=1
+if [ "$SOLITARIO_BUILD" != "$windows" ]; then
+  echo "== the shipped 32-bit build, read without running it"
+  ctest --test-dir "$windows" --output-on-failure -R '^resource_table$' || status=1
+fi
+echo "== Windows tests ($SOLITARIO_WINDOWS_ARCH) under $(wine --version) (display $DISPLAY)"
+ctest --test-dir "$SOLITARIO_BUILD" --output-on-failure || status=1
 exit "$status"

@@ -1,9 +1,35 @@
-# Sourced by the play and test commands: a 32-bit Wine prefix that measures like Windows at 96 dpi.
-# Expects SOLITARIO_BUILD (the build folder that holds the prefix) and DISPLAY to be set. The
-# tests' prefix leaves windows unmanaged (there is no window manager on their display); a player's
-# prefix, SOLITARIO_PREFIX_KIND=play, leaves them to the desktop's window manager.
+# Sourced by the play and test commands: a Wine prefix that measures like Windows at 96 dpi, and
+# the Windows build that runs in it. Expects DISPLAY to be set. The tests' prefix leaves windows
+# unmanaged (there is no window manager on their display); a player's prefix,
+# SOLITARIO_PREFIX_KIND=play, leaves them to the desktop's window manager.
+#
+# The game is a 32-bit program and runs under wine32. A kernel built or booted without 32-bit
+# support (ia32 emulation off) starts no 32-bit process at all, wine32 included: there the same
+# sources are built for x86_64 and run under wine64 instead (tools/setup.sh installs what that
+# needs). SOLITARIO_WINDOWS_ARCH=i686|x86_64 chooses by hand.
 
-export WINEARCH=win32
+_solitario_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+runs_32bit_processes() {
+  /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+if [ -z "${SOLITARIO_WINDOWS_ARCH:-}" ]; then
+  if runs_32bit_processes; then SOLITARIO_WINDOWS_ARCH=i686; else SOLITARIO_WINDOWS_ARCH=x86_64; fi
+fi
+export SOLITARIO_WINDOWS_ARCH
+if [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]; then
+  export SOLITARIO_BUILD="${SOLITARIO_BUILD:-$_solitario_root/build/windows64}"
+  export SOLITARIO_TOOLCHAIN="$_solitario_root/cmake/mingw-x86_64.cmake"
+  export WINEARCH=win64
+  # Debian's "wine" would still pick the 32-bit loader whenever it is installed.
+  export WINELOADER=/usr/lib/wine/wine64
+  export PATH="$_solitario_root/tools/wine64:$PATH"
+else
+  export SOLITARIO_BUILD="${SOLITARIO_BUILD:-$_solitario_root/build/windows}"
+  export SOLITARIO_TOOLCHAIN="$_solitario_root/cmake/mingw-i686.cmake"
+  export WINEARCH=win32
+fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 SOLITARIO_PREFIX_KIND="${SOLITARIO_PREFIX_KIND:-test}"
@@ -19,7 +45,7 @@ prepare_wine_prefix() {
   echo "wine: preparing a win32 prefix (once)"
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  wineboot -i >/dev/null 2>&1
+  wine wineboot -i >/dev/null 2>&1
   wineserver -w
   # Debian's Wine never looks in its own font folder: without these, "MS Sans Serif" 8 falls back
   # to another face and the dialog units come out 6x12 instead of 6x13.
