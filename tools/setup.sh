@@ -7,6 +7,9 @@ packages=(
   cmake make g++ googletest libgtest-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine
+  # Wine draws "Arial" with Liberation Sans, which has Arial's metrics; without it another face
+  # stands in and every text of the panel moves.
+  fonts-liberation
   xvfb xdotool x11-apps x11-utils imagemagick icoutils librsvg2-bin python3-pefile
 )
 # Where the kernel starts no 32-bit process, the Windows side is built and run as 64-bit

@@ -42,7 +42,7 @@ fi
 prepare_wine_prefix() {
   local ready="$WINEPREFIX/.solitario-ready"
   [ -f "$ready" ] && [ -f "$WINEPREFIX/system.reg" ] && return 0
-  echo "wine: preparing a win32 prefix (once)"
+  echo "wine: preparing a $WINEARCH prefix (once)"
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
   wine wineboot -i >/dev/null 2>&1

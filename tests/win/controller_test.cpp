@@ -184,9 +184,9 @@ TEST_F(ControllerTest, StartShowsAFreshTable)
     ExpectFreshTable();
     // "No" is shown in burgundy, the 48 cards left in white.
     bool burgundy = false, white = false;
-    for (int x = 140; x < 180; ++x) {
+    for (int x = 110; x < 180; ++x) {
         for (int y = 26; y < 44; ++y) {
-            burgundy = burgundy || SurfacePixel(ID_INFO_PANEL, x, y) == RGB_COLOUR(128, 0, 64);
+            burgundy = burgundy || SurfacePixel(ID_INFO_PANEL, x + 30, y) == RGB_COLOUR(128, 0, 64);
             white = white || SurfacePixel(ID_INFO_PANEL, x, y + 32) == RGB_COLOUR(255, 255, 255);
         }
     }
