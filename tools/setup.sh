@@ -29,7 +29,6 @@ install_missing() {
   echo "setup: installing ${missing[*]}"
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
-    updated=""
   fi
   export DEBIAN_FRONTEND=noninteractive
   if [ -z "$updated" ]; then
