@@ -39,7 +39,8 @@ install_missing() {
 }
 
 install_missing "${packages[@]}"
-if [ "${SOLITARIO_WINDOWS_ARCH:-}" = x86_64 ] || ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+# The Wine environment decides which Windows build runs here; ask it rather than probe again.
+if (source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" && [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]); then
   echo "setup: this kernel runs no 32-bit process; the Windows tests run as 64-bit under wine64"
   install_missing "${packages_64bit[@]}"
 fi
