@@ -47,7 +47,7 @@ rm -f "$display_file"
 prepare_wine_prefix
 if [ "$SOLITARIO_BUILD" != "$windows" ]; then
   echo "== the shipped 32-bit build, read without running it"
-  ctest --test-dir "$windows" --output-on-failure -R '^resource_table$' || status=1
+  ctest --test-dir "$windows" --output-on-failure -L '^read_not_run$' || status=1
 fi
 echo "== Windows tests ($SOLITARIO_WINDOWS_ARCH) under $(wine --version) (display $DISPLAY)"
 ctest --test-dir "$SOLITARIO_BUILD" --output-on-failure || status=1

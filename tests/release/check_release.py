@@ -1,0 +1,145 @@
+"""Checks the Windows release zip of a build against what that build made, reading everything
+and running nothing (the shipped game is 32-bit; this machine may start no 32-bit process).
+
+    check_release.py ZIP EXE LEEME LICENSE PACKER SOURCE_DIR BUILD_DIR
+
+ZIP must hold exactly the game, LEEME and LICENSE; its game must be EXE byte for byte; EXE
+must carry no time stamp and no folder of this machine; and packing the same contents again,
+from files with other dates and permissions, must give the same zip. Prints every mismatch
+and exits with 1 if there is any.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+import pefile
+
+LISTING = ["Solitario.exe", "LEEME.txt", "LICENSE.txt"]
+# A date and permissions no checkout or build ever gives its files.
+OTHER_DATE = 1_700_000_000
+OTHER_MODE = 0o600
+
+
+class Checker:
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.problems.append(message)
+        return condition
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def text_lines(data):
+    """A text whatever its byte-order mark and line ends."""
+    return data.decode("utf-8-sig").replace("\r\n", "\n")
+
+
+def check_listing(check, archive, exe, leeme, licence):
+    names = [info.filename for info in archive.infolist()]
+    if not check.expect(names == LISTING, f"zip listing: {names}, expected {LISTING}"):
+        return
+    check.expect(archive.read("Solitario.exe") == read(exe),
+                 f"Solitario.exe in the zip is not the {exe} of this build")
+    for name, source in (("LEEME.txt", leeme), ("LICENSE.txt", licence)):
+        check.expect(text_lines(archive.read(name)) == text_lines(read(source)),
+                     f"{name} in the zip is not the text of {source}")
+
+
+def time_stamps(pe):
+    """(where, value) of every time stamp field the PE file carries."""
+    stamps = [("file header", pe.FILE_HEADER.TimeDateStamp)]
+    for entry in getattr(pe, "DIRECTORY_ENTRY_DEBUG", []):
+        stamps.append(("debug directory", entry.struct.TimeDateStamp))
+    if hasattr(pe, "DIRECTORY_ENTRY_EXPORT"):
+        stamps.append(("export directory", pe.DIRECTORY_ENTRY_EXPORT.struct.TimeDateStamp))
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        stamps.append((f"import of {entry.dll.decode()}", entry.struct.TimeDateStamp))
+    if hasattr(pe, "DIRECTORY_ENTRY_LOAD_CONFIG"):
+        stamps.append(("load configuration", pe.DIRECTORY_ENTRY_LOAD_CONFIG.struct.TimeDateStamp))
+    directories = [("resource directory", getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None))]
+    while directories:
+        where, directory = directories.pop()
+        if directory is None:
+            continue
+        stamps.append((where, directory.struct.TimeDateStamp))
+        for entry in directory.entries:
+            if hasattr(entry, "directory"):
+                directories.append((f"{where} {entry.id or entry.name}", entry.directory))
+    return stamps
+
+
+def check_time_stamps(check, exe):
+    pe = pefile.PE(exe)
+    stamps = time_stamps(pe)
+    check.expect(any(where == "resource directory" for where, _ in stamps),
+                 f"{exe}: no resource directory read")
+    for where, value in stamps:
+        check.expect(value == 0, f"{exe}: {where} time stamp {value:#x}, expected 0")
+
+
+def folder_spellings(folder):
+    """The ways a compiler, linker or resource compiler could have written a folder."""
+    spellings = set()
+    for path in {os.path.abspath(folder), os.path.realpath(folder)}:
+        for text in (path, path.replace("/", "\\")):
+            spellings.add(text.encode("utf-8"))
+            spellings.add(text.encode("utf-16-le"))
+    return spellings
+
+
+def check_no_folders(check, exe, folders):
+    data = read(exe)
+    for folder in folders:
+        for spelling in folder_spellings(folder):
+            check.expect(spelling not in data, f"{exe} holds the folder {folder} ({spelling!r})")
+
+
+def check_packing_again(check, zip_path, exe, leeme, licence, packer):
+    """The zip depends on its inputs' contents alone: not on their dates, modes or folder."""
+    with tempfile.TemporaryDirectory() as work:
+        inputs = []
+        for source in (exe, leeme, licence):
+            copy = os.path.join(work, os.path.basename(source))
+            shutil.copyfile(source, copy)
+            os.chmod(copy, OTHER_MODE)
+            os.utime(copy, (OTHER_DATE, OTHER_DATE))
+            inputs.append(copy)
+        again = os.path.join(work, "again.zip")
+        environment = dict(os.environ, TZ="Pacific/Kiritimati")
+        subprocess.run([sys.executable, "-B", packer, again, *inputs], check=True,
+                       env=environment)
+        check.expect(read(again) == read(zip_path),
+                     "packing the same contents from other files gives another zip")
+
+
+def main():
+    if len(sys.argv) != 8:
+        sys.exit(__doc__.strip())
+    zip_path, exe, leeme, licence, packer, source_dir, build_dir = sys.argv[1:]
+    check = Checker()
+    with zipfile.ZipFile(zip_path) as archive:
+        check_listing(check, archive, exe, leeme, licence)
+    check_time_stamps(check, exe)
+    check_no_folders(check, exe, [source_dir, build_dir])
+    check_packing_again(check, zip_path, exe, leeme, licence, packer)
+    for problem in check.problems:
+        print(problem)
+    if check.problems:
+        print(f"{len(check.problems)} problem(s) in the release {zip_path}")
+        return 1
+    print(f"release {zip_path}: as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
