@@ -34,7 +34,8 @@ verify() {
   local head work
   head="$(git rev-parse HEAD)"
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  # shellcheck disable=SC2064 # the folder is known now; the trap runs after this function
+  trap "rm -rf '$work'" EXIT
   # Two folders whose paths differ in length too, so that a path that leaks in also moves
   # everything after it.
   local first="$work/a/Solitario" second="$work/second/clone/of/Solitario-$head"
