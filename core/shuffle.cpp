@@ -1,8 +1,6 @@
 #include "core/shuffle.h"
 
-#include <chrono>
 #include <cstring>
-#include <ctime>
 
 namespace solitario {
 
@@ -19,22 +17,11 @@ constexpr double MS_PER_SECOND = 1000.0;
 constexpr double MS_PER_MINUTE = 60000.0;
 constexpr double MS_PER_HOUR = 3600000.0;
 
-TimeOfDay ClockTimeOfDay()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    const std::tm* local = std::localtime(&seconds);
-    if (local == nullptr) return {0, 0, 0, static_cast<int>(millis)};
-    return {local->tm_hour, local->tm_min, local->tm_sec, static_cast<int>(millis)};
-}
-
-TimeOfDaySource timeSource = ClockTimeOfDay;
+TimeOfDaySource timeSource = HostTimeOfDay;
 
 }  // namespace
 
-void SetTimeOfDaySource(TimeOfDaySource source) { timeSource = source ? source : ClockTimeOfDay; }
+void SetTimeOfDaySource(TimeOfDaySource source) { timeSource = source ? source : HostTimeOfDay; }
 
 TimeOfDay LocalTimeOfDay() { return timeSource(); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/cards.h"
+#include "core/clock.h"
 
 namespace solitario {
 
@@ -13,15 +14,8 @@ namespace solitario {
 using PumpEventsHook = void (*)();
 void NoPump();
 
-struct TimeOfDay {
-    int hour;
-    int minute;
-    int second;
-    int millisecond;
-};
-
-// Where the shuffle reads the local time of day. Tests set their own source to get a known deal;
-// null restores the clock.
+// Where the shuffle reads the local time of day. The window layer hands in the system's local
+// time, tests their own source to get a known deal; null restores HostTimeOfDay.
 using TimeOfDaySource = TimeOfDay (*)();
 void SetTimeOfDaySource(TimeOfDaySource source);
 TimeOfDay LocalTimeOfDay();

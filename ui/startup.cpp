@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "ui/clock.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -51,6 +52,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+    // Before the first deal: the C runtime's clock of the 32-bit build stops in 2038.
+    solitario::UseSystemClockForDeals();
     const std::int32_t result =
         solitario::ProgramMain(GetModuleHandleW(nullptr), nullptr, ArgumentsOf(GetCommandLineW()), show);
     CoUninitialize();
