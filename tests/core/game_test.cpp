@@ -348,6 +348,108 @@ TEST_F(GameTest, NewGameResetsEverythingThePanelShows)
     for (std::int16_t row = 1; row <= DECK_SIZE; ++row) EXPECT_EQ(state.stock[row].present, 1);
 }
 
+// Every field of the state and every row's flag, to see that a click changed nothing.
+std::string Snapshot(const GameState& s)
+{
+    std::string text = "pos=" + std::to_string(s.position) + " shown=" +
+                       std::to_string(s.shownIndex) + " prev=" +
+                       std::to_string(s.previousShownIndex) + " turned=" +
+                       std::to_string(s.cardsTurned) + " left=" + std::to_string(s.cardsLeft) +
+                       " points=" + std::to_string(s.points) + " drawn=" +
+                       std::to_string(s.drawCount) + " passes=" + std::to_string(s.passCount) +
+                       " saved=" + std::to_string(s.passSaved) + " ended=" +
+                       std::to_string(s.passEnded) + " now=" + std::to_string(s.playedNow) +
+                       " last='" + std::string(s.lastTakenText.View()) + "' rank=" +
+                       std::to_string(s.shownRank) + " suit=" + std::to_string(s.shownSuit) +
+                       " name='" + std::string(s.suitNameText) + "' next=";
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) text += std::to_string(s.nextRank[suit]);
+    text += " present=";
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) text += s.stock[row].present ? '1' : '0';
+    return text;
+}
+
+TEST_F(GameTest, TurningPastPlayedRowsCountsOnlyTheCardsTurned)
+{
+    // Rows 1 and 2 go to the foundation at once; the next click passes over both.
+    Deal(StockWith({{1, 102}, {2, 101}, {3, 305}, {4, 410}}));
+    Stock();
+    EXPECT_TRUE(Waste().played);
+    EXPECT_TRUE(Waste().played);
+    ASSERT_EQ(state.position, 0);
+    view.calls.clear();
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(view.Take(),
+              (Calls{"Panel saved=1 left=46 points=30 drawn=2 passes=0 prev=1 last=' 2 de  bastos '",
+                     "Panel saved=1 left=46 points=30 drawn=3 passes=0 prev=2 last=' 2 de  bastos '",
+                     "Panel saved=1 left=46 points=30 drawn=4 passes=0 prev=3 last=' 2 de  bastos '",
+                     "Waste 410"}));
+    EXPECT_EQ(state.drawCount, 4);
+    EXPECT_EQ(state.position, 4);
+}
+
+TEST_F(GameTest, WasteClickBeforeTheFirstTurnOfAPassPlaysNothing)
+{
+    // Row 1 could be played, but nothing is on the waste yet. Row 0 is never read: a playable
+    // card is planted there to show it.
+    StockTable stock = StockWith({{1, 101}, {48, 412}});
+    stock[0] = {101, 1};
+    Deal(stock);
+    const std::string fresh = Snapshot(state);
+    EXPECT_FALSE(Waste().played);
+    EXPECT_TRUE(view.Take().empty());
+    EXPECT_EQ(Snapshot(state), fresh);
+
+    // The same at the start of a later pass: row 2's card saves the first pass, row 1's stays.
+    stock = StockWith({{1, 102}, {2, 101}, {48, 412}});
+    stock[0] = {102, 1};
+    Deal(stock);
+    Stock();
+    EXPECT_TRUE(Waste().played);
+    for (int click = 2; click <= 24; ++click) Stock();
+    ASSERT_EQ(state.passEnded, 1);
+    EXPECT_FALSE(Waste().played);  // the 12 of oros: the new pass starts
+    ASSERT_EQ(state.passCount, 1);
+    ASSERT_EQ(state.position, 0);
+    view.calls.clear();
+    const std::string newPass = Snapshot(state);
+    const WasteOutcome outcome = PlayWasteCard(state, view);
+    EXPECT_FALSE(outcome.played);
+    EXPECT_FALSE(StartNewPassIfDue(state, view));
+    EXPECT_TRUE(view.Take().empty());
+    EXPECT_EQ(Snapshot(state), newPass);
+
+    // The first turn of the new pass counts from 0 and passes over the played row 2.
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_EQ(view.Take(),
+              (Calls{"Panel saved=0 left=47 points=10 drawn=0 passes=1 prev=47 last=' 1 de  bastos '",
+                     "Panel saved=0 left=47 points=10 drawn=1 passes=1 prev=48 last=' 1 de  bastos '",
+                     "Panel saved=0 left=47 points=10 drawn=2 passes=1 prev=1 last=' 1 de  bastos '",
+                     "Waste " + std::to_string(state.stock[3].code)}));
+}
+
+TEST_F(GameTest, StockClickInAnEndedPassAfterPlayingBackDoesNothing)
+{
+    Deal(StockWith({{1, 305}, {2, 101}, {46, 103}, {47, 412}, {48, 102}}));
+    Stock();
+    Waste();
+    for (int click = 2; click <= 24; ++click) Stock();
+    ASSERT_EQ(state.passEnded, 1);
+    EXPECT_TRUE(Waste().played);  // the 2 of bastos from row 48
+    ASSERT_EQ(state.position, 47);
+    view.calls.clear();
+
+    const std::string before = Snapshot(state);
+    EXPECT_EQ(Stock(), StockOutcome::Nothing);
+    EXPECT_TRUE(view.Take().empty());
+    EXPECT_EQ(Snapshot(state), before);
+
+    // Play goes on back through the waste: row 47 cannot be played, so that click starts the
+    // new pass.
+    EXPECT_FALSE(Waste().played);
+    EXPECT_EQ(view.Take(), (Calls{"StockBack", "ClearWaste"}));
+    EXPECT_EQ(state.passCount, 1);
+}
+
 void ExpectInvariants(const GameState& s)
 {
     ASSERT_GE(s.position, 0);
