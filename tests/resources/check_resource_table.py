@@ -1,15 +1,23 @@
-"""Checks the resource table of a built executable against what the program and the shell
-expect of it, reading it with pefile rather than with anything of ours.
+"""Checks the resource table of built executables against what the program and the shell
+expect of it, reading it with pefile rather than with anything of ours, so that the 32-bit
+build is checked without being run.
 
-    check_resource_table.py EXE
+    check_resource_table.py [--rendered DIR] EXE...
 
+Every card picture must show its own card: its corner numeral is read in the suit's colour and
+with the shape that the other three suits give that rank. With --rendered, each picture must
+also be, byte for byte, the one the artwork renders for its code (DIR/<code>.bmp).
 Prints every mismatch and exits with 1 if there is any.
 """
 
+import argparse
+import colorsys
+import os
 import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+from collections import Counter
 
 import pefile
 
@@ -32,6 +40,21 @@ CARD_HEADER = {
     "biClrUsed": (32, "<I", 0),
     "biClrImportant": (36, "<I", 0),
 }
+
+BMP_FILE_HEADER_BYTES = 14  # what windres drops from a .bmp file
+CARD_WIDTH, CARD_HEIGHT = 100, 139
+CARD_ROW_BYTES = CARD_WIDTH * 3
+# The top-left numeral of a card, clear of the frame, in pixels from the top-left corner.
+NUMERAL_BOX = [(x, y) for y in range(8, 23) for x in range(8, 28)]
+# The numeral's ink: the commonest clearly coloured pixel of the box. A pixel is part of the
+# numeral when it lies on the line from white to the ink and at least half way along it:
+# antialiased edges count by coverage, and emblems of other colours drop out.
+COLOURED = 60
+INK_COVERAGE = 0.5
+INK_OFF_LINE = 40
+# The artwork writes each suit's numerals in its own colour: hue ranges in degrees.
+SUIT_HUES = {1: ("green", 90, 150), 2: ("red", 330, 375), 3: ("blue", 200, 240),
+             4: ("ochre", 25, 55)}
 
 ICON_GROUP_ID = 500
 # RT_ICON id: (size, bits per pixel, colour count in the directory, bytes)
@@ -99,16 +122,81 @@ def single(check, table, kind, name, what):
     return languages.get(LANG_EN_US)
 
 
-def check_cards(check, table):
+def check_cards(check, table, rendered):
     check.equal(ids(table.get(RT_BITMAP, {})), CARD_IDS, "RT_BITMAP ids")
+    pictures = {}
     for card in CARD_IDS:
         data = single(check, table, RT_BITMAP, card, f"bitmap {card}")
         if data is None:
             continue
         if not check.equal(len(data), CARD_BYTES, f"bitmap {card}: bytes"):
             continue
+        header_ok = True
         for field, (offset, fmt, value) in CARD_HEADER.items():
-            check.equal(struct.unpack_from(fmt, data, offset)[0], value, f"bitmap {card}: {field}")
+            header_ok &= check.equal(struct.unpack_from(fmt, data, offset)[0], value,
+                                     f"bitmap {card}: {field}")
+        if header_ok:
+            pictures[card] = data
+        if rendered is not None:
+            with open(os.path.join(rendered, f"{card}.bmp"), "rb") as f:
+                drawn = f.read()[BMP_FILE_HEADER_BYTES:]
+            check.expect(data == drawn, f"bitmap {card}: not the picture rendered for {card}")
+    check_card_numerals(check, pictures)
+
+
+def pixel(dib, x, y):
+    """(r, g, b) of a card DIB at x, y counted from the top-left; the rows are stored bottom up."""
+    at = 40 + (CARD_HEIGHT - 1 - y) * CARD_ROW_BYTES + 3 * x
+    blue, green, red = dib[at:at + 3]
+    return red, green, blue
+
+
+def numeral(dib):
+    """(hue of the numeral's ink in degrees, the set of pixels it covers)."""
+    box = [pixel(dib, x, y) for x, y in NUMERAL_BOX]
+    coloured = Counter(p for p in box if max(p) - min(p) > COLOURED)
+    if not coloured:
+        return None, frozenset()
+    ink = coloured.most_common(1)[0][0]
+    hue = colorsys.rgb_to_hsv(*(c / 255 for c in ink))[0] * 360
+    towards_ink = [255 - c for c in ink]
+    length = sum(c * c for c in towards_ink)
+    covered = set()
+    for place, p in zip(NUMERAL_BOX, box):
+        away = [255 - c for c in p]
+        along = sum(a * b for a, b in zip(away, towards_ink)) / length
+        off = sum((a - along * b) ** 2 for a, b in zip(away, towards_ink)) ** 0.5
+        if along > INK_COVERAGE and off < INK_OFF_LINE:
+            covered.add(place)
+    return hue, frozenset(covered)
+
+
+def overlap(a, b):
+    return len(a & b) / len(a | b) if a | b else 0.0
+
+
+def check_card_numerals(check, pictures):
+    """Each picture shows its own card, read from the picture alone: the suit by the colour of
+    its numeral, the rank by the numeral's shape, which must match the same rank in the other
+    suits, on average, better than any other rank."""
+    numerals = {card: numeral(dib) for card, dib in pictures.items()}
+    for card, (hue, shape) in numerals.items():
+        suit, rank = divmod(card, 100)
+        name, low, high = SUIT_HUES[suit]
+        if hue is None:
+            check.expect(False, f"bitmap {card}: no coloured numeral in the top-left corner")
+            continue
+        check.expect(low <= hue <= high or low <= hue + 360 <= high,
+                     f"bitmap {card}: numeral of hue {hue:.0f}, not {name} as for suit {suit}")
+        overlaps = {}
+        for other, (_, other_shape) in numerals.items():
+            if other // 100 != suit:
+                overlaps.setdefault(other % 100, []).append(overlap(shape, other_shape))
+        likeness = {other_rank: sum(found) / len(found) for other_rank, found in overlaps.items()}
+        if likeness:
+            best = max(likeness, key=likeness.get)
+            check.expect(best == rank,
+                         f"bitmap {card}: its numeral reads as rank {best} in the other suits")
 
 
 def check_icon_image(check, icon_id, data, size, bits, byte_count):
@@ -219,30 +307,36 @@ def check_manifest(check, table):
     check.equal(list(dependent[0]), [], "manifest: children of the common controls identity")
 
 
-def check_table(table):
+def check_table(table, rendered=None):
     check = Checker()
     check.equal(ids(table), [RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_MANIFEST],
                 "resource types")
     for kind, names in table.items():
         for name, languages in names.items():
             check.equal(sorted(languages), [LANG_EN_US], f"type {kind} id {name}: languages")
-    check_cards(check, table)
+    check_cards(check, table, rendered)
     check_icons(check, table)
     check_manifest(check, table)
     return check.problems
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip())
-    problems = check_table(resource_table(sys.argv[1]))
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f"{len(problems)} problem(s) in the resources of {sys.argv[1]}")
-        return 1
-    print(f"resources of {sys.argv[1]}: as expected")
-    return 0
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rendered", help="folder of the rendered card pictures, <code>.bmp")
+    parser.add_argument("executables", nargs="+", metavar="EXE")
+    args = parser.parse_args()
+    status = 0
+    for path in args.executables:
+        problems = check_table(resource_table(path), args.rendered)
+        for problem in problems:
+            print(f"{path}: {problem}")
+        if problems:
+            print(f"{len(problems)} problem(s) in the resources of {path}")
+            status = 1
+        else:
+            print(f"resources of {path}: as expected")
+    return status
 
 
 if __name__ == "__main__":
