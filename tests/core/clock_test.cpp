@@ -16,11 +16,6 @@ constexpr EpochMilliseconds FIRST_SECOND_PAST_32_BITS = 2147483648000;  // 2038-
 constexpr EpochMilliseconds LEAP_DAY_2040 = 2214172798123;              // 2040-02-29 23:59:58.123
 constexpr EpochMilliseconds YEAR_2200 = 7258118401500;                  // 2200-01-01 00:00:01.500
 constexpr EpochMilliseconds BEFORE_EPOCH = -1;                          // 1969-12-31 23:59:59.999
-constexpr EpochMilliseconds JUNE_2040 = 2222147096789;                  // 2040-06-01 07:04:56.789
-
-// Five and a half hours east of Greenwich, no summer time: a zone whose offset moves the date.
-const char* const ZONE_EAST = "<+0530>-5:30";
-const char* const ZONE_UTC = "UTC0";
 
 std::string Text(const TimeOfDay& t)
 {
@@ -29,6 +24,27 @@ std::string Text(const TimeOfDay& t)
 }
 
 bool FailingCalendar(std::int64_t, TimeOfDay&) { return false; }
+
+TEST(ClockWithoutCalendarTest, TimeOfDayIsCountedInUtc)
+{
+    // Never the milliseconds alone: that would leave only a thousand different deals.
+    for (LocalCalendar calendar : {LocalCalendar{nullptr}, LocalCalendar{FailingCalendar}}) {
+        EXPECT_EQ(Text(TimeOfDayAt(FIRST_SECOND_PAST_32_BITS, calendar)), "3:14:8.0");
+        EXPECT_EQ(Text(TimeOfDayAt(LEAP_DAY_2040, calendar)), "23:59:58.123");
+        EXPECT_EQ(Text(TimeOfDayAt(YEAR_2200, calendar)), "0:0:1.500");
+        EXPECT_EQ(Text(TimeOfDayAt(BEFORE_EPOCH, calendar)), "23:59:59.999");
+    }
+}
+
+// The C library's calendar exists in the native build only: the Windows build takes the
+// system's local time from the window layer (tested there).
+#if !defined(_WIN32)
+constexpr EpochMilliseconds JUNE_2040 = 2222147096789;  // 2040-06-01 07:04:56.789 UTC
+
+// Five and a half hours east of Greenwich, no summer time: a zone whose offset moves the date.
+const char* const ZONE_EAST = "<+0530>-5:30";
+constexpr std::time_t ZONE_EAST_OFFSET_SECONDS = 5 * 3600 + 30 * 60;
+const char* const ZONE_UTC = "UTC0";
 
 class ClockTest : public ::testing::Test {
 protected:
@@ -75,17 +91,8 @@ TEST_F(ClockTest, LocalCalendarPlacesInstantsPast2038)
     };
     for (const Case& c : cases) {
         UseZone(c.zone);
-        EXPECT_EQ(Text(TimeOfDayAt(c.instant, HOST_CALENDAR)), Text(c.expected)) << c.zone << " " << c.instant;
-    }
-}
-
-TEST_F(ClockTest, WithoutACalendarTheTimeOfDayIsCountedInUtc)
-{
-    // Never the milliseconds alone: that would leave only a thousand different deals.
-    for (LocalCalendar calendar : {LocalCalendar{nullptr}, LocalCalendar{FailingCalendar}}) {
-        EXPECT_EQ(Text(TimeOfDayAt(LEAP_DAY_2040, calendar)), "23:59:58.123");
-        EXPECT_EQ(Text(TimeOfDayAt(YEAR_2200, calendar)), "0:0:1.500");
-        EXPECT_EQ(Text(TimeOfDayAt(BEFORE_EPOCH, calendar)), "23:59:59.999");
+        EXPECT_EQ(Text(TimeOfDayAt(c.instant, HOST_CALENDAR)), Text(c.expected))
+            << c.zone << " " << c.instant;
     }
 }
 
@@ -103,7 +110,7 @@ TEST_F(ClockTest, ClockAfter2038SeedsTheDealFromItsLocalTimeOfDay)
 
 TEST_F(ClockTest, DefaultSourceReadsTheSystemClockInTheLocalZone)
 {
-    UseZone(ZONE_UTC);
+    UseZone(ZONE_EAST);
     SetTimeOfDaySource(nullptr);
     // Bracketed by the C library's own clock; a minute boundary in between means try again.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -111,16 +118,18 @@ TEST_F(ClockTest, DefaultSourceReadsTheSystemClockInTheLocalZone)
         const TimeOfDay now = LocalTimeOfDay();
         const std::time_t after = std::time(nullptr);
         if (before / 60 != after / 60) continue;
-        std::tm utc{};
-        gmtime_r(&before, &utc);
-        EXPECT_EQ(now.hour, utc.tm_hour);
-        EXPECT_EQ(now.minute, utc.tm_min);
+        const std::time_t shifted = before + ZONE_EAST_OFFSET_SECONDS;
+        std::tm local{};
+        gmtime_r(&shifted, &local);
+        EXPECT_EQ(now.hour, local.tm_hour);
+        EXPECT_EQ(now.minute, local.tm_min);
         EXPECT_GE(now.millisecond, 0);
         EXPECT_LT(now.millisecond, 1000);
         return;
     }
     FAIL() << "the minute kept changing";
 }
+#endif
 
 }  // namespace
 }  // namespace solitario
