@@ -378,11 +378,11 @@ TEST_F(GameTest, TurningPastPlayedRowsCountsOnlyTheCardsTurned)
     ASSERT_EQ(state.position, 0);
     view.calls.clear();
     EXPECT_EQ(Stock(), StockOutcome::Nothing);
-    EXPECT_EQ(view.Take(),
-              (Calls{"Panel saved=1 left=46 points=30 drawn=2 passes=0 prev=1 last=' 2 de  bastos '",
-                     "Panel saved=1 left=46 points=30 drawn=3 passes=0 prev=2 last=' 2 de  bastos '",
-                     "Panel saved=1 left=46 points=30 drawn=4 passes=0 prev=3 last=' 2 de  bastos '",
-                     "Waste 410"}));
+    EXPECT_EQ(view.Take(), (Calls{
+        "Panel saved=1 left=46 points=30 drawn=2 passes=0 prev=1 last=' 2 de  bastos '",
+        "Panel saved=1 left=46 points=30 drawn=3 passes=0 prev=2 last=' 2 de  bastos '",
+        "Panel saved=1 left=46 points=30 drawn=4 passes=0 prev=3 last=' 2 de  bastos '",
+        "Waste 410"}));
     EXPECT_EQ(state.drawCount, 4);
     EXPECT_EQ(state.position, 4);
 }
@@ -420,11 +420,11 @@ TEST_F(GameTest, WasteClickBeforeTheFirstTurnOfAPassPlaysNothing)
 
     // The first turn of the new pass counts from 0 and passes over the played row 2.
     EXPECT_EQ(Stock(), StockOutcome::Nothing);
-    EXPECT_EQ(view.Take(),
-              (Calls{"Panel saved=0 left=47 points=10 drawn=0 passes=1 prev=47 last=' 1 de  bastos '",
-                     "Panel saved=0 left=47 points=10 drawn=1 passes=1 prev=48 last=' 1 de  bastos '",
-                     "Panel saved=0 left=47 points=10 drawn=2 passes=1 prev=1 last=' 1 de  bastos '",
-                     "Waste " + std::to_string(state.stock[3].code)}));
+    EXPECT_EQ(view.Take(), (Calls{
+        "Panel saved=0 left=47 points=10 drawn=0 passes=1 prev=47 last=' 1 de  bastos '",
+        "Panel saved=0 left=47 points=10 drawn=1 passes=1 prev=48 last=' 1 de  bastos '",
+        "Panel saved=0 left=47 points=10 drawn=2 passes=1 prev=1 last=' 1 de  bastos '",
+        "Waste 103"}));
 }
 
 TEST_F(GameTest, StockClickInAnEndedPassAfterPlayingBackDoesNothing)
