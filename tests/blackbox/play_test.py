@@ -2,9 +2,12 @@
 """Plays the built game as a person would: real X input through xdotool, pixels from screen
 captures. Runs under the test command's Wine prefix and Xvfb display.
 
-usage: play_test.py GAME_EXE [--screenshot PNG]
+usage: play_test.py GAME_EXE --cards DIR [--screenshot PNG]
+
+DIR holds the card pictures as the build renders them, <code>.bmp.
 """
 import argparse
+import os
 import subprocess
 import sys
 import time
@@ -20,6 +23,15 @@ WASTE = (152, 284)
 FOUNDATIONS = [(38, 24), (152, 24), (266, 24), (380, 24)]
 PILE_CENTRE = (50, 70)
 MAX_CLICKS = 3000
+CARD_SIZE = (100, 139)
+BMP_FILE_HEADER_BYTES = 14
+# A clock long past 2038, stopped at noon local time: libfaketime reads the date in the TZ zone
+# and moves it on by a nanosecond at each reading only. In this zone the system's local time and
+# the C runtime's reading of TZ disagree, so the deal shows which clock the game read.
+FIXED_CLOCK = ["faketime", "-f", "@2040-06-01 12:00:00 i0.000000001"]
+FIXED_CLOCK_ZONE = "<+0530>-5:30"
+# Row 2 of the deal of 12:00:00.000 (tests/core/deal_reference.py): the first stock click shows it.
+NOON_SECOND_CARD = 105
 
 failures = []
 passes = []
@@ -94,10 +106,11 @@ def click(window, capture, x, y):
             "click", "--delay", "0", "1")
 
 
-def launch(exe):
+def launch(exe, clock=(), env=None):
     # Only a window that was not there before belongs to this run's process.
     before = set(game_windows())
-    process = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([*clock, "wine", exe], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     windows = wait_for(lambda: [w for w in game_windows() if w not in before], 30)
     if not windows:
         process.kill()
@@ -152,6 +165,39 @@ def play_until_prompt(exe, screenshot):
     check(exit_code(process) == 0, "No at the prompt ends the program with exit code 0")
 
 
+def card_picture(cards, code):
+    """The rendered picture of a card as RGB rows, top row first."""
+    with open(os.path.join(cards, f"{code}.bmp"), "rb") as f:
+        dib = f.read()[BMP_FILE_HEADER_BYTES:]
+    width, height = CARD_SIZE
+    rows = []
+    for y in range(height):
+        at = 40 + (height - 1 - y) * width * 3
+        rows.append([(dib[at + 3 * x + 2], dib[at + 3 * x + 1], dib[at + 3 * x])
+                     for x in range(width)])
+    return rows
+
+
+def deal_at_fixed_clock(exe, cards):
+    env = dict(os.environ, TZ=FIXED_CLOCK_ZONE, FAKETIME_DONT_RESET="1")
+    process, window, capture = launch(exe, FIXED_CLOCK, env)
+    stock_centre = (STOCK[0] + PILE_CENTRE[0], STOCK[1] + PILE_CENTRE[1])
+    capture = wait_for(lambda: (lambda c: c if c.origin and c.client(*stock_centre) == PALE_YELLOW
+                                else None)(Capture(window)), 10) or capture
+    click(window, capture, *stock_centre)
+    expected = card_picture(cards, NOON_SECOND_CARD)
+
+    def waste_shows_card(c):
+        return c.origin and all(c.client(WASTE[0] + x, WASTE[1] + y) == pixel
+                                for y, row in enumerate(expected) for x, pixel in enumerate(row))
+    shown = wait_for(lambda: waste_shows_card(Capture(window)), 5, 0.1)
+    check(bool(shown), f"in 2040 at noon local time the first stock click shows card "
+                       f"{NOON_SECOND_CARD}, as the deal of 12:00:00.000")
+    process.kill()
+    process.wait()
+    subprocess.run(["wineserver", "-k"])
+
+
 def close_by(exe, how):
     process, window, capture = launch(exe)
     if how == "close box":
@@ -167,6 +213,7 @@ def close_by(exe, how):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
+    parser.add_argument("--cards", required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
     # A fresh Wine server: key states left by an earlier run's Alt+F4 would otherwise carry over.
@@ -175,6 +222,7 @@ def main():
     close_by(args.exe, "close box")
     close_by(args.exe, "Alt+F4")
     subprocess.run(["wineserver", "-w"])
+    deal_at_fixed_clock(args.exe, args.cards)
     print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
