@@ -13,6 +13,8 @@ packages=(
   xvfb xdotool x11-apps x11-utils imagemagick icoutils librsvg2-bin python3-pefile
   # The black-box game sets the clock to 2040 for one run.
   faketime
+  # A window manager as players run one, for the black-box game.
+  openbox
 )
 # Where the kernel starts no 32-bit process, the Windows side is built and run as 64-bit
 # (see tools/wine-env.sh).

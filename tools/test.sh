@@ -14,13 +14,15 @@ windows="$root/build/windows"
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$native" -j "$jobs"
 # The game as it ships: 32-bit.
-cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release \
+# The black-box game asks the native replay tool for deals and clicks.
+replay="$native/tools/replay"
+cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release -DSOLITARIO_REPLAY="$replay" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$windows" -j "$jobs"
 # shellcheck source=tools/wine-env.sh
 source tools/wine-env.sh
 if [ "$SOLITARIO_BUILD" != "$windows" ]; then
-  cmake -S . -B "$SOLITARIO_BUILD" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$SOLITARIO_BUILD" -DCMAKE_BUILD_TYPE=Release -DSOLITARIO_REPLAY="$replay" \
     -DCMAKE_TOOLCHAIN_FILE="$SOLITARIO_TOOLCHAIN" >/dev/null
   cmake --build "$SOLITARIO_BUILD" -j "$jobs"
 fi
@@ -45,6 +47,8 @@ export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
 
 prepare_wine_prefix
+# A player's kind of prefix, for the black-box game under a window manager.
+prepare_wine_prefix "$SOLITARIO_BUILD/wm-prefix" play
 if [ "$SOLITARIO_BUILD" != "$windows" ]; then
   echo "== the shipped 32-bit build, read without running it"
   ctest --test-dir "$windows" --output-on-failure -L '^read_not_run$' || status=1

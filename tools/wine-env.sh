@@ -39,7 +39,11 @@ else
   export WINEPREFIX="${WINEPREFIX:-$SOLITARIO_BUILD/wine-prefix}"
 fi
 
+# prepare_wine_prefix [PREFIX [KIND]]: the prefix (default $WINEPREFIX) made once; KIND "play"
+# leaves its windows to the window manager, any other (default $SOLITARIO_PREFIX_KIND) unmanaged.
 prepare_wine_prefix() {
+  local WINEPREFIX="${1:-$WINEPREFIX}" kind="${2:-$SOLITARIO_PREFIX_KIND}"
+  export WINEPREFIX
   local ready="$WINEPREFIX/.solitario-ready"
   [ -f "$ready" ] && [ -f "$WINEPREFIX/system.reg" ] && return 0
   echo "wine: preparing a $WINEARCH prefix (once)"
@@ -50,7 +54,7 @@ prepare_wine_prefix() {
   # Debian's Wine never looks in its own font folder: without these, "MS Sans Serif" 8 falls back
   # to another face and the dialog units come out 6x12 instead of 6x13.
   cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  if [ "$SOLITARIO_PREFIX_KIND" != play ]; then
+  if [ "$kind" != play ]; then
     # Without a window manager, managed windows stall about 2 s whenever one is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w
