@@ -270,5 +270,49 @@ TEST_F(WindowTest, EndMainWindowStoresItsResult)
     EXPECT_EQ(RunMainWindow(window), 7);
 }
 
+// The surfaces draw with the window's font in their device contexts until their own end.
+WNDPROC panelProc = nullptr;
+HGDIOBJ windowFont = nullptr;
+DWORD windowFontAtPanelEnd = 0;
+
+LRESULT CALLBACK WatchingTheWindowFont(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY) windowFontAtPanelEnd = GetObjectType(windowFont);
+    return CallWindowProcW(panelProc, control, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, WindowsFontGoesWithTheWindowAfterItsSurfaces)
+{
+    windowFont = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    ASSERT_EQ(GetObjectType(windowFont), static_cast<DWORD>(OBJ_FONT));
+    HWND panel = GetDlgItem(window, ID_INFO_PANEL);
+    panelProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(panel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchingTheWindowFont)));
+    windowFontAtPanelEnd = 0;
+    DestroyWindow(window);
+    EXPECT_EQ(windowFontAtPanelEnd, static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(windowFont), 0u);
+}
+
+// Each window makes a brush, the surfaces' bitmaps and device contexts, and the dialog manager
+// makes the window's font: all of them go with the window.
+TEST_F(WindowTest, WindowsOpenedAndClosedLeaveNoGdiObjectBehind)
+{
+    const auto openAndClose = [] {
+        HWND other = CreateMainWindow(nullptr);
+        ASSERT_NE(other, nullptr);
+        StartMainWindow(other, RecordingCallback);
+        PumpPending();
+        EndMainWindow(other, 0);
+        PumpPending();
+        EXPECT_FALSE(IsWindow(other));
+    };
+    openAndClose();
+    const int mark = GdiHandleMark();
+    for (int i = 0; i < 20; ++i) openAndClose();
+    EXPECT_EQ(GdiHandleMark(), mark);
+    mainWindow = window;
+}
+
 }  // namespace
 }  // namespace solitario::testing
