@@ -382,6 +382,27 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     ExpectFreshTable();
 }
 
+// A round of play ends with a message box and a new deal: what the box and the new table make is
+// freed again, whether through the program's owner types or not.
+TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
+{
+    Start(123);
+    const auto loseAndRestart = [] {
+        PromptAnswer answer;
+        answer.button = IDYES;
+        ArmPrompt(answer);
+        LoseFirstPass();
+        EXPECT_TRUE(answer.seen);
+        EXPECT_EQ(CurrentGame().drawCount, 0) << "a new game";
+    };
+    loseAndRestart();
+    const int handles = LiveGdiHandles();
+    const int mark = GdiHandleMark();
+    for (int round = 0; round < 2; ++round) loseAndRestart();
+    EXPECT_EQ(LiveGdiHandles(), handles);
+    EXPECT_EQ(GdiHandleMark(), mark);
+}
+
 TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)
 {
     Start(123);
