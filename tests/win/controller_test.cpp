@@ -397,10 +397,10 @@ TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
     };
     loseAndRestart();
     const int handles = LiveGdiHandles();
-    const int mark = GdiHandleMark();
+    const int held = GdiObjectsHeld();
     for (int round = 0; round < 2; ++round) loseAndRestart();
     EXPECT_EQ(LiveGdiHandles(), handles);
-    EXPECT_EQ(GdiHandleMark(), mark);
+    EXPECT_EQ(GdiObjectsHeld(), held);
 }
 
 TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)

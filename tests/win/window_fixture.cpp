@@ -1,6 +1,5 @@
 #include "window_fixture.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "draw/gdi.h"
@@ -9,9 +8,8 @@ namespace solitario::testing {
 
 namespace {
 
-// More than the free slots a test leaves in the table, so that the last probes come from slots
-// never used before.
-constexpr int GDI_PROBES = 500;
+// Well above the slots any test uses, well below the size of Wine's table (65536).
+constexpr UINT_PTR GDI_PROBE_SLOT = 8192;
 constexpr UINT_PTR GDI_SLOT_BITS = 0xFFFF;  // the low word of a GDI handle is its table slot
 
 }  // namespace
@@ -53,17 +51,18 @@ Colour ScreenPixel(HWND window, std::int32_t controlId, int x, int y)
     return GetPixel(dc.Get(), x, y);
 }
 
-int GdiHandleMark()
+int GdiObjectsHeld()
 {
     std::vector<OwnedBrush> probes;
-    probes.reserve(GDI_PROBES);
-    int highest = 0;
-    for (int i = 0; i < GDI_PROBES; ++i) {
-        probes.emplace_back(CreateSolidBrush(BLACK));
-        const auto slot = reinterpret_cast<UINT_PTR>(probes.back().Get()) & GDI_SLOT_BITS;
-        highest = std::max(highest, static_cast<int>(slot));
+    UINT_PTR slot = 0;
+    while (slot != GDI_PROBE_SLOT) {
+        OwnedBrush probe(CreateSolidBrush(BLACK));
+        if (!probe) return -1;
+        slot = reinterpret_cast<UINT_PTR>(probe.Get()) & GDI_SLOT_BITS;
+        probes.push_back(std::move(probe));
     }
-    return highest;
+    probes.back().Reset();
+    return static_cast<int>(GDI_PROBE_SLOT + 1 - probes.size());
 }
 
 void MainWindowTest::SetUp()

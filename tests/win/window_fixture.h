@@ -26,12 +26,14 @@ RECT SurfaceRect(HWND window, std::int32_t controlId);
 // A surface's picture as it is on screen, read back through the window's device context.
 Colour ScreenPixel(HWND window, std::int32_t controlId, int x, int y);
 
-// How far up the process's GDI handle table a few hundred new objects reach, counted by the
-// platform and not by the program's owner types: a raw handle the program leaks counts too.
-// Wine hands freed slots out again last-freed-first, so work that frees all it made leaves the
-// mark where it was, and every object it leaks pushes the mark one slot higher. Run the work once
-// before the first mark, so that what the platform caches on first use is not counted.
-int GdiHandleMark();
+// How many GDI objects the process holds, counted by the platform and not by the program's owner
+// types: a raw handle that the program leaks counts too. Wine hands freed slots of its handle
+// table out again last-freed-first: probe brushes are made until one lands on a fixed slot high
+// above anything the tests reach, and every slot below it that no probe got is held by some
+// object. Freeing that brush first puts it at the bottom of the free list, so that the next count
+// too takes every free slot before it. Run the work once before the first count, so that what the
+// platform caches on first use is not counted.
+int GdiObjectsHeld();
 
 class MainWindowTest : public ::testing::Test {
 protected:

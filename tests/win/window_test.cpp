@@ -308,9 +308,9 @@ TEST_F(WindowTest, WindowsOpenedAndClosedLeaveNoGdiObjectBehind)
         EXPECT_FALSE(IsWindow(other));
     };
     openAndClose();
-    const int mark = GdiHandleMark();
+    const int held = GdiObjectsHeld();
     for (int i = 0; i < 20; ++i) openAndClose();
-    EXPECT_EQ(GdiHandleMark(), mark);
+    EXPECT_EQ(GdiObjectsHeld(), held);
     mainWindow = window;
 }
 
