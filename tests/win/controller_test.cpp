@@ -304,16 +304,13 @@ TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
     const Counters before = CountersOf(CurrentGame());
     drawn.clear();
     for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_FOUNDATION_OROS; ++id) ClickSurface(id);
-    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-        for (HWND focus : {GetDlgItem(window, ID_WASTE), window}) {
-            SetFocus(focus);
-            PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
-            PostMessageW(GetFocus(), WM_KEYUP, key, 0);
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (!IsDialogMessageW(window, &message)) DispatchMessageW(&message);
-            }
-        }
+    for (const FocusCase& where : FocusCases(window)) {
+        SCOPED_TRACE(where.what);
+        ASSERT_TRUE(FocusOn(window, where));
+        commandsSeen.clear();
+        for (WPARAM key : {VK_RETURN, VK_ESCAPE}) PressKey(window, where.keysTo, key);
+        // Off the surfaces the keys reach the controller as IDOK and IDCANCEL.
+        EXPECT_EQ(commandsSeen.size(), where.onSurface ? 0u : 2u);
     }
     EXPECT_EQ(CountersOf(CurrentGame()), before);
     EXPECT_TRUE(drawn.empty());
