@@ -37,7 +37,14 @@ RECT WholeSurface(const DrawingSurface& surface)
 
 LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DrawingSurface* surface = SurfaceOf(window);
+    // Read straight from the control rather than through SurfaceOf: a procedure subclassed on
+    // top of this one hides it from SurfaceOf, yet the record is there and must still be freed.
+    auto* surface = reinterpret_cast<DrawingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!surface) {
+        // No record, or none any more: the control is a plain static.
+        const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+        return CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
     const WNDPROC staticProc = surface->staticProc;
     switch (message) {
     case WM_LBUTTONDOWN:

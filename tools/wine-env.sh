@@ -57,6 +57,8 @@ prepare_wine_prefix() {
   if [ "$kind" != play ]; then
     # Without a window manager, managed windows stall about 2 s whenever one is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # A test that crashes ends at once instead of waiting on Wine's crash dialog for ctest's timeout.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
   fi
   touch "$ready"

@@ -42,6 +42,10 @@ struct WindowBookkeeping {
     OwnedBrush backgroundBrush;
     Colour text = 0;
     DialogCallback callback = nullptr;
+    // The font the dialog manager made from the template. Its own clean-up would delete it, but
+    // it runs only when WM_NCDESTROY is left to it, and this window answers that message itself.
+    // The surfaces, the only other users, are destroyed before their parent gets WM_NCDESTROY.
+    OwnedFont dialogFont;
 };
 
 std::int32_t modalResult = 0;
@@ -113,6 +117,7 @@ HWND CreateMainWindow(HWND parent)
     auto book = std::make_unique<WindowBookkeeping>();
     book->text = GetSysColor(COLOR_WINDOWTEXT);
     book->backgroundBrush = OwnedBrush(CreateSolidBrush(book->background));
+    book->dialogFont = OwnedFont(font);
     SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(book.release()));
 
     for (const SurfacePlace& place : SURFACE_PLACES) {

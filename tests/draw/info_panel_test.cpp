@@ -420,6 +420,7 @@ TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
     Draw();
     EXPECT_EQ(FontsMade(), 3);
     const int handles = LiveGdiHandles();
+    const int held = GdiObjectsHeld();
     // The panel keeps the last font it selected, the subtitle's: the same object at every redraw.
     const DrawingSurface* panel = SurfaceOf(GetDlgItem(window, ID_INFO_PANEL));
     ASSERT_NE(panel, nullptr);
@@ -431,6 +432,7 @@ TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
     }
     EXPECT_EQ(FontsMade(), 3);
     EXPECT_EQ(LiveGdiHandles(), handles);
+    EXPECT_EQ(GdiObjectsHeld(), held) << "objects made outside the owner types";
     EXPECT_EQ(GetCurrentObject(panel->dc.Get(), OBJ_FONT), subtitleFont);
     state.cardsLeft = 48;
     state.previousShownIndex = 5;

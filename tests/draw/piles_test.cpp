@@ -225,8 +225,10 @@ TEST_F(PilesTest, DrawingAThousandTimesLeavesNoHandleBehind)
         SCOPED_TRACE(c.what);
         c.draw(0);
         const int before = LiveGdiHandles();
+        const int held = GdiObjectsHeld();
         for (int i = 1; i <= 1000; ++i) c.draw(i);
         EXPECT_EQ(LiveGdiHandles(), before);
+        EXPECT_EQ(GdiObjectsHeld(), held) << "objects made outside the owner types";
         EXPECT_TRUE(SamePicture(SurfacePicture(c.id), c.expected()));
     }
 }

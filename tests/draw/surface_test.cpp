@@ -460,5 +460,61 @@ TEST_F(SurfaceTest, DrawingAfterSelectingNoSurfaceChangesNoSurface)
     }
 }
 
+// --- the control's procedure ----------------------------------------------------------------
+
+// A procedure put on top of a surface's, as a tool that subclasses controls would, passing every
+// message on.
+WNDPROC procBelow = nullptr;
+int messagesPassedOn = 0;
+
+LRESULT CALLBACK PassingOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++messagesPassedOn;
+    return CallWindowProcW(procBelow, control, message, wParam, lParam);
+}
+
+TEST_F(SurfaceTest, SurfaceSubclassedByAnotherProcedureKeepsItsWaysAndFreesItsPicture)
+{
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    messagesPassedOn = 0;
+    procBelow = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(waste, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PassingOn)));
+    ASSERT_NE(procBelow, nullptr);
+
+    EXPECT_EQ(SendMessageW(waste, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+    SetFocus(nullptr);
+    SendMessageW(waste, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(waste, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), waste);
+    EXPECT_GT(messagesPassedOn, 0);
+
+    // The backing bitmap and its device context go with the control.
+    const int handles = LiveGdiHandles();
+    DestroyWindow(waste);
+    EXPECT_EQ(GetDlgItem(window, ID_WASTE), nullptr);
+    EXPECT_EQ(LiveGdiHandles(), handles - 2);
+}
+
+TEST_F(SurfaceTest, MessagesReachingASurfaceWithoutItsRecordGoToTheStaticClass)
+{
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    // A static of the same style that was never a surface says what the class itself answers.
+    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOTIFY | SS_OWNERDRAW, 0, 0, 10, 10,
+                                 window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(plain, nullptr);
+    const LRESULT classAnswer = SendMessageW(plain, WM_GETDLGCODE, 0, 0);
+    DestroyWindow(plain);
+    ASSERT_NE(classAnswer, DLGC_WANTALLKEYS);
+
+    const LONG_PTR record = SetWindowLongPtrW(waste, GWLP_USERDATA, 0);
+    ASSERT_NE(record, 0);
+    EXPECT_EQ(SendMessageW(waste, WM_GETDLGCODE, 0, 0), classAnswer);
+    SendMessageW(waste, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(waste, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    RedrawWindow(waste, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(IsWindow(waste));
+    SetWindowLongPtrW(waste, GWLP_USERDATA, record);  // the window's end frees it
+}
+
 }  // namespace
 }  // namespace solitario::testing

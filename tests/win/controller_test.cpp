@@ -105,6 +105,31 @@ void ArmPrompt(PromptAnswer& answer)
     SetTimer(nullptr, 0, 20, AnswerPrompt);
 }
 
+// Runs a step from inside the deal's own event pump: a message to a window of the test's, posted
+// again and again until the step says it is done.
+constexpr UINT DEAL_STEP = WM_APP;
+std::function<bool()> dealStep;
+
+LRESULT CALLBACK DealStepProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == DEAL_STEP && dealStep && !dealStep()) PostMessageW(target, DEAL_STEP, 0, 0);
+    return DefWindowProcW(target, message, wParam, lParam);
+}
+
+HWND DealStepTarget()
+{
+    static const HWND target = [] {
+        WNDCLASSW type{};
+        type.lpfnWndProc = DealStepProc;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"SolitarioDealStep";
+        RegisterClassW(&type);
+        return CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               type.hInstance, nullptr);
+    }();
+    return target;
+}
+
 void ClickSurface(std::int32_t id)
 {
     HWND control = GetDlgItem(mainWindow, id);
@@ -160,6 +185,7 @@ protected:
         MainWindowTest::TearDown();
         SetTimeOfDaySource(nullptr);
         onDeal = nullptr;
+        dealStep = nullptr;
     }
     void Start(int ms)
     {
@@ -278,16 +304,13 @@ TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
     const Counters before = CountersOf(CurrentGame());
     drawn.clear();
     for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_FOUNDATION_OROS; ++id) ClickSurface(id);
-    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-        for (HWND focus : {GetDlgItem(window, ID_WASTE), window}) {
-            SetFocus(focus);
-            PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
-            PostMessageW(GetFocus(), WM_KEYUP, key, 0);
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (!IsDialogMessageW(window, &message)) DispatchMessageW(&message);
-            }
-        }
+    for (const FocusCase& where : FocusCases(window)) {
+        SCOPED_TRACE(where.what);
+        ASSERT_TRUE(FocusOn(window, where));
+        commandsSeen.clear();
+        for (WPARAM key : {VK_RETURN, VK_ESCAPE}) PressKey(window, where.keysTo, key);
+        // Off the surfaces the keys reach the controller as IDOK and IDCANCEL.
+        EXPECT_EQ(commandsSeen.size(), where.onSurface ? 0u : 2u);
     }
     EXPECT_EQ(CountersOf(CurrentGame()), before);
     EXPECT_TRUE(drawn.empty());
@@ -308,6 +331,7 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     PromptAnswer answer;
     answer.button = IDYES;
     Counters duringPrompt{};
+    bool clickedDuringDeal = false;
     answer.whileOpen = [&](HWND) {
         // A pile click that got through while the question is open reaches no rule.
         const Counters before = CountersOf(CurrentGame());
@@ -315,12 +339,31 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
         duringPrompt = CountersOf(CurrentGame());
         EXPECT_EQ(duringPrompt, before);
         EXPECT_EQ(drawn, (std::vector<std::string>{"panel", "panel", "panel", "waste", "stock"}));
-        // The new deal will meet a click on the stock.
+        // The new deal will meet a double click on the stock once two rows are dealt. Reaching
+        // the rules, its first click would take the lost game's position from 48 to 0 and its
+        // second would turn rows 1 and 2 onto the waste.
         onDeal = [&] {
             onDeal = nullptr;
-            HWND stock = GetDlgItem(window, ID_STOCK);
-            PostMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
-            PostMessageW(stock, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+            dealStep = [&] {
+                const GameState& game = CurrentGame();
+                if (game.stock[CARDS_PER_TURN].present == 0) return false;
+                dealStep = nullptr;
+                EXPECT_EQ(game.stock[DECK_SIZE].present, 0) << "the deal is still under way";
+                const Counters before = CountersOf(game);
+                EXPECT_EQ(before.position, DECK_SIZE);
+                const std::size_t drawnBefore = drawn.size();
+                HWND stock = GetDlgItem(window, ID_STOCK);
+                const LPARAM at = MAKELPARAM(50, 50);
+                SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                SendMessageW(stock, WM_LBUTTONUP, 0, at);
+                SendMessageW(stock, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                SendMessageW(stock, WM_LBUTTONUP, 0, at);
+                EXPECT_EQ(CountersOf(game), before);
+                EXPECT_EQ(drawn.size(), drawnBefore);
+                clickedDuringDeal = true;
+                return true;
+            };
+            PostMessageW(DealStepTarget(), DEAL_STEP, 0, 0);
         };
     };
     ArmPrompt(answer);
@@ -330,9 +373,31 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     EXPECT_EQ(answer.text, L"Solitario Incompleto ...\r\nLo Sentimos !!!\r\nQuieres volverlo a intentar?");
     EXPECT_FALSE(answer.mainWindowEnabled);
     EXPECT_TRUE(IsWindowEnabled(window));
-    // The click during the deal arrived as a command and was dropped.
-    EXPECT_EQ(std::count(commandsSeen.begin(), commandsSeen.end(), std::to_string(ID_STOCK)), 26);
+    // The clicks during the deal arrived as commands and were dropped.
+    EXPECT_TRUE(clickedDuringDeal);
+    EXPECT_EQ(std::count(commandsSeen.begin(), commandsSeen.end(), std::to_string(ID_STOCK)), 27);
     ExpectFreshTable();
+}
+
+// A round of play ends with a message box and a new deal: what the box and the new table make is
+// freed again, whether through the program's owner types or not.
+TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
+{
+    Start(123);
+    const auto loseAndRestart = [] {
+        PromptAnswer answer;
+        answer.button = IDYES;
+        ArmPrompt(answer);
+        LoseFirstPass();
+        EXPECT_TRUE(answer.seen);
+        EXPECT_EQ(CurrentGame().drawCount, 0) << "a new game";
+    };
+    loseAndRestart();
+    const int handles = LiveGdiHandles();
+    const int held = GdiObjectsHeld();
+    for (int round = 0; round < 2; ++round) loseAndRestart();
+    EXPECT_EQ(LiveGdiHandles(), handles);
+    EXPECT_EQ(GdiObjectsHeld(), held);
 }
 
 TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)

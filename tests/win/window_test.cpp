@@ -35,18 +35,6 @@ std::vector<Received> Commands()
     return commands;
 }
 
-// Delivers what the dialog manager would, as the modal loop does.
-void PumpAsDialog(HWND window)
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!IsDialogMessageW(window, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
 class WindowTest : public MainWindowTest {
 protected:
     void Start()
@@ -183,22 +171,21 @@ TEST_F(WindowTest, ClicksNotifyWithTheSurfaceIdAndTakeTheFocus)
 TEST_F(WindowTest, EnterEscapeAndTabDoNothing)
 {
     Start();
-    for (bool surfaceFocused : {true, false}) {
-        SetFocus(surfaceFocused ? GetDlgItem(window, ID_WASTE) : window);
-        HWND focus = GetFocus();
+    for (const FocusCase& where : FocusCases(window)) {
+        SCOPED_TRACE(where.what);
+        ASSERT_TRUE(FocusOn(window, where));
         received.clear();
-        for (WPARAM key : {VK_RETURN, VK_ESCAPE, VK_TAB}) {
-            PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
-            PostMessageW(GetFocus(), WM_KEYUP, key, 0);
-            PumpAsDialog(window);
-        }
+        for (WPARAM key : {VK_RETURN, VK_ESCAPE, VK_TAB}) PressKey(window, where.keysTo, key);
         EXPECT_TRUE(IsWindow(window));
-        EXPECT_EQ(GetFocus(), focus);
-        // Without a focused surface the dialog manager turns Enter and Esc into IDOK and
-        // IDCANCEL; nothing acts on them.
-        for (const Received& r : Commands()) {
-            EXPECT_TRUE(LOWORD(r.wParam) == IDOK || LOWORD(r.wParam) == IDCANCEL) << r.wParam;
-            EXPECT_FALSE(surfaceFocused);
+        EXPECT_EQ(GetFocus(), where.focus);
+        // A surface takes every key itself. Anywhere else the dialog manager turns Enter and Esc
+        // into IDOK and IDCANCEL, and nothing acts on them.
+        std::vector<WPARAM> commands;
+        for (const Received& r : Commands()) commands.push_back(r.wParam);
+        if (where.onSurface) {
+            EXPECT_TRUE(commands.empty());
+        } else {
+            EXPECT_EQ(commands, (std::vector<WPARAM>{IDOK, IDCANCEL}));
         }
     }
 }
@@ -268,6 +255,50 @@ TEST_F(WindowTest, EndMainWindowStoresItsResult)
     PostMessageW(window, WM_NULL, 0, 0);
     EndMainWindow(window, 7);
     EXPECT_EQ(RunMainWindow(window), 7);
+}
+
+// The surfaces draw with the window's font in their device contexts until their own end.
+WNDPROC panelProc = nullptr;
+HGDIOBJ windowFont = nullptr;
+DWORD windowFontAtPanelEnd = 0;
+
+LRESULT CALLBACK WatchingTheWindowFont(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY) windowFontAtPanelEnd = GetObjectType(windowFont);
+    return CallWindowProcW(panelProc, control, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, WindowsFontGoesWithTheWindowAfterItsSurfaces)
+{
+    windowFont = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    ASSERT_EQ(GetObjectType(windowFont), static_cast<DWORD>(OBJ_FONT));
+    HWND panel = GetDlgItem(window, ID_INFO_PANEL);
+    panelProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(panel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchingTheWindowFont)));
+    windowFontAtPanelEnd = 0;
+    DestroyWindow(window);
+    EXPECT_EQ(windowFontAtPanelEnd, static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(windowFont), 0u);
+}
+
+// Each window makes a brush, the surfaces' bitmaps and device contexts, and the dialog manager
+// makes the window's font: all of them go with the window.
+TEST_F(WindowTest, WindowsOpenedAndClosedLeaveNoGdiObjectBehind)
+{
+    const auto openAndClose = [] {
+        HWND other = CreateMainWindow(nullptr);
+        ASSERT_NE(other, nullptr);
+        StartMainWindow(other, RecordingCallback);
+        PumpPending();
+        EndMainWindow(other, 0);
+        PumpPending();
+        EXPECT_FALSE(IsWindow(other));
+    };
+    openAndClose();
+    const int held = GdiObjectsHeld();
+    for (int i = 0; i < 20; ++i) openAndClose();
+    EXPECT_EQ(GdiObjectsHeld(), held);
+    mainWindow = window;
 }
 
 }  // namespace
