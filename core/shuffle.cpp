@@ -40,16 +40,22 @@ std::uint32_t SeedForTime(const TimeOfDay& time)
 
 void SeedFromTimeOfDay() { RandomState = SeedForTime(LocalTimeOfDay()); }
 
-std::int16_t NextRandomIndex()
+std::int16_t DrawRandomIndex(std::uint32_t& state)
 {
-    RandomState = RandomState * LCG_MULTIPLIER + LCG_INCREMENT;
-    const std::uint64_t u = RandomState >> 1;
+    state = state * LCG_MULTIPLIER + LCG_INCREMENT;
+    const std::uint64_t u = state >> 1;
     return static_cast<std::int16_t>(1 + ((u * DECK_SIZE) >> RANDOM_BITS));
 }
 
-void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
+std::int16_t NextRandomIndex() { return DrawRandomIndex(RandomState); }
+
+namespace {
+
+// The one dealing loop, for the game (which pumps events between draws) and for the analysis
+// tools (which deal millions of seeds and call nothing between draws).
+template <typename Pump>
+void DealFrom(std::uint32_t& state, const OrderedDeck& deck, StockTable& stock, Pump pump)
 {
-    SeedFromTimeOfDay();
     std::array<std::int32_t, DECK_SIZE + 1> taken{};
     stock = StockTable{};
     std::int16_t dealt = 0;
@@ -58,12 +64,25 @@ void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook
         std::int16_t k;
         do {
             pump();
-            k = NextRandomIndex();
+            k = DrawRandomIndex(state);
         } while (taken[k] != 0);
         taken[k] = 1;
         ++dealt;
         stock[dealt] = {deck[k], 1};
     }
+}
+
+}  // namespace
+
+void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
+{
+    SeedFromTimeOfDay();
+    DealFrom(RandomState, deck, stock, pump);
+}
+
+void DealFromSeed(std::uint32_t seed, const OrderedDeck& deck, StockTable& stock)
+{
+    DealFrom(seed, deck, stock, [] {});
 }
 
 }  // namespace solitario
