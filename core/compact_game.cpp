@@ -40,6 +40,38 @@ StockOutcome Stock(CompactState& state)
     return StockOutcome::Nothing;
 }
 
+bool Playable(const CompactState& state, const CompactDeal& deal)
+{
+    // A played row's rank is below its suit's next rank, so the rank test covers presence.
+    const int row = state.position;
+    return row >= 1 && state.nextRank[deal.suit[row]] == deal.rank[row];
+}
+
+// The waste click's play, when the card fits.
+bool PlayWaste(CompactState& state, const CompactDeal& deal)
+{
+    if (!Playable(state, deal)) return false;
+    const int row = state.position;
+    state.passSaved = 1;
+    ++state.nextRank[deal.suit[row]];
+    state.present &= ~Row(row);
+    // Back to the previous row in play; with none, the walk stops at row 1 (or at 0 when the
+    // played row was row 1 itself).
+    const std::uint64_t below = state.present & RowsBelow(row);
+    state.position = static_cast<std::int8_t>(below != 0 ? Highest(below) : (row == 1 ? 0 : 1));
+    return true;
+}
+
+// The end of a waste click that played nothing.
+void StartNewPassIfDue(CompactState& state)
+{
+    if (state.passEnded == 0) return;
+    state.passEnded = 0;
+    state.position = 0;
+    state.passSaved = 0;
+    ++state.passCount;
+}
+
 }  // namespace
 
 CompactDeal MakeCompactDeal(const StockTable& stock)
@@ -76,44 +108,29 @@ std::uint64_t PresentRows(const CompactDeal& deal, const std::array<std::int8_t,
     return rows;
 }
 
-bool CompactPlayable(const CompactState& state, const CompactDeal& deal)
-{
-    // A played row's rank is below its suit's next rank, so the rank test covers presence.
-    const int row = state.position;
-    return row >= 1 && state.nextRank[deal.suit[row]] == deal.rank[row];
-}
+bool CompactPlayable(const CompactState& state, const CompactDeal& deal) { return Playable(state, deal); }
 
 ClickResult CompactClick(CompactState& state, const CompactDeal& deal, Click click)
 {
     if (click == Click::Stock) return {Stock(state) == StockOutcome::Lost, false};
-
-    bool played = false;
-    if (CompactPlayable(state, deal)) {
-        const int row = state.position;
-        played = true;
-        state.passSaved = 1;
-        ++state.nextRank[deal.suit[row]];
-        state.present &= ~Row(row);
-        // Back to the previous row in play; with none, the walk stops at row 1 (or at 0 when the
-        // played row was row 1 itself).
-        const std::uint64_t below = state.present & RowsBelow(row);
-        state.position = static_cast<std::int8_t>(below != 0 ? Highest(below) : (row == 1 ? 0 : 1));
-    }
+    const bool played = PlayWaste(state, deal);
     const bool won = state.present == 0;
-    if (state.passEnded != 0 && !played) {
-        state.passEnded = 0;
-        state.position = 0;
-        state.passSaved = 0;
-        ++state.passCount;
-    }
+    if (!played) StartNewPassIfDue(state);
     return {won, won};
 }
 
 bool CompactAutoPlay(CompactState& state, const CompactDeal& deal)
 {
+    // ChooseAutoClick's choice, one case per outcome: the waste when its card fits (a play), the
+    // waste when the pass has ended (a new pass), the stock otherwise.
     for (;;) {
-        const ClickResult result = CompactClick(state, deal, CompactAutoClick(state, deal));
-        if (result.over) return result.won;
+        if (PlayWaste(state, deal)) {
+            if (state.present == 0) return true;
+        } else if (state.passEnded != 0) {
+            StartNewPassIfDue(state);
+        } else if (Stock(state) == StockOutcome::Lost) {
+            return false;
+        }
     }
 }
 

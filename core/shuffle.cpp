@@ -49,13 +49,9 @@ std::int16_t DrawRandomIndex(std::uint32_t& state)
 
 std::int16_t NextRandomIndex() { return DrawRandomIndex(RandomState); }
 
-namespace {
-
-// The one dealing loop, for the game (which pumps events between draws) and for the analysis
-// tools (which deal millions of seeds and call nothing between draws).
-template <typename Pump>
-void DealFrom(std::uint32_t& state, const OrderedDeck& deck, StockTable& stock, Pump pump)
+void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
 {
+    SeedFromTimeOfDay();
     std::array<std::int32_t, DECK_SIZE + 1> taken{};
     stock = StockTable{};
     std::int16_t dealt = 0;
@@ -64,7 +60,7 @@ void DealFrom(std::uint32_t& state, const OrderedDeck& deck, StockTable& stock, 
         std::int16_t k;
         do {
             pump();
-            k = DrawRandomIndex(state);
+            k = NextRandomIndex();
         } while (taken[k] != 0);
         taken[k] = 1;
         ++dealt;
@@ -72,17 +68,20 @@ void DealFrom(std::uint32_t& state, const OrderedDeck& deck, StockTable& stock, 
     }
 }
 
-}  // namespace
-
-void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
-{
-    SeedFromTimeOfDay();
-    DealFrom(RandomState, deck, stock, pump);
-}
-
 void DealFromSeed(std::uint32_t seed, const OrderedDeck& deck, StockTable& stock)
 {
-    DealFrom(seed, deck, stock, [] {});
+    // The draws of ShuffleIntoStock without its branch on each draw, which the processor cannot
+    // predict: every index is written down and counted only if it was not taken yet.
+    std::array<std::uint8_t, DECK_SIZE + 1> taken{};
+    std::array<std::int16_t, DECK_SIZE + 1> drawn{};
+    std::int16_t dealt = 0;
+    while (dealt < DECK_SIZE) {
+        const std::int16_t k = DrawRandomIndex(seed);
+        drawn[dealt] = k;
+        dealt = static_cast<std::int16_t>(dealt + 1 - taken[k]);
+        taken[k] = 1;
+    }
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) stock[row] = {deck[drawn[row - 1]], 1};
 }
 
 }  // namespace solitario
