@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -35,7 +38,6 @@ constexpr double PERCENT = 100.0;
 constexpr double PERCENTILE_99 = 0.99;
 constexpr int CORE_RATE_GAMES = 100000;
 constexpr auto PROGRESS_EVERY = std::chrono::seconds(10);
-constexpr auto POLL_EVERY = std::chrono::milliseconds(100);
 
 TimeOfDay TimeOfMillisecond(int ms)
 {
@@ -83,53 +85,59 @@ struct SampledDeal {
     int hour;
 };
 
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 // Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
 // reports progress on standard error when the work runs long.
 void RunOnThreads(int threads, long count, const char* what,
                   const std::function<void(int thread, long item)>& work)
 {
     std::atomic<long> next{0};
-    std::atomic<long> done{0};
+    long done = 0;
+    std::mutex mutex;
+    std::condition_variable progress;
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&, t] {
             for (long item = next++; item < count; item = next++) {
                 work(t, item);
-                ++done;
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (++done == count) progress.notify_one();
             }
         });
     }
     const auto start = std::chrono::steady_clock::now();
-    auto reported = start;
-    while (done.load() < count) {
-        std::this_thread::sleep_for(POLL_EVERY);
-        const auto now = std::chrono::steady_clock::now();
-        if (now - reported >= PROGRESS_EVERY && done.load() < count) {
-            reported = now;
-            std::fprintf(stderr, "odds: %s %.0f%% after %.0f s\n", what,
-                         PERCENT * static_cast<double>(done.load()) / static_cast<double>(count),
-                         std::chrono::duration<double>(now - start).count());
-        }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!progress.wait_for(lock, PROGRESS_EVERY, [&] { return done == count; })) {
+        std::fprintf(stderr, "odds: %s %.0f%% after %.0f s\n", what,
+                     PERCENT * static_cast<double>(done) / static_cast<double>(count), Seconds(start));
     }
+    lock.unlock();
     for (std::thread& thread : pool) thread.join();
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// Processor time of all threads: on a shared machine the wall clock also counts others' work.
+double CpuSeconds(std::clock_t since) { return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC; }
 
 double Percent(long part, long whole) { return PERCENT * static_cast<double>(part) / static_cast<double>(whole); }
 
+struct Interval {
+    double low;
+    double high;
+};
+
 // The 95 % Wilson score interval of a proportion, in percent.
-void PrintWilson(const char* prefix, long wins, long n)
+Interval Wilson(long wins, long n)
 {
-    const double p = static_cast<double>(wins) / static_cast<double>(n);
-    const double zz = Z_95 * Z_95 / static_cast<double>(n);
+    const double count = static_cast<double>(n);
+    const double p = static_cast<double>(wins) / count;
+    const double zz = Z_95 * Z_95 / count;
     const double centre = (p + zz / 2) / (1 + zz);
-    const double half = Z_95 / (1 + zz) * std::sqrt(p * (1 - p) / static_cast<double>(n) + zz / (4 * static_cast<double>(n)));
-    std::printf("%slow_percent %.4f\n", prefix, PERCENT * (centre - half));
-    std::printf("%shigh_percent %.4f\n", prefix, PERCENT * (centre + half));
+    const double half = Z_95 / (1 + zz) * std::sqrt(p * (1 - p) / count + zz / (4 * count));
+    return {PERCENT * (centre - half), PERCENT * (centre + half)};
 }
 
 // Selection sampling: `count` of the ordinals 0..total-1, each set of that size equally likely,
@@ -206,6 +214,7 @@ int RunOdds(const OddsOptions& options)
     OrderedDeck deck;
     BuildOrderedDeck(deck);
     const auto censusStart = std::chrono::steady_clock::now();
+    const std::clock_t censusCpuStart = std::clock();
     RunOnThreads(threads, chunks, "always-play census", [&](int thread, long chunk) {
         Census& census = perThread[static_cast<std::size_t>(thread)];
         long ordinal = dealsBefore[chunk];
@@ -242,11 +251,13 @@ int RunOdds(const OddsOptions& options)
         }
     });
     const double censusSeconds = Seconds(censusStart);
+    const double censusCpuSeconds = CpuSeconds(censusCpuStart);
 
     // Perfect play over the sample.
     std::vector<std::uint64_t> states(sampled.size());
     std::vector<Solver> solvers(static_cast<std::size_t>(threads));
     const auto solveStart = std::chrono::steady_clock::now();
+    const std::clock_t solveCpuStart = std::clock();
     RunOnThreads(threads, static_cast<long>(sampled.size()), "perfect play", [&](int thread, long item) {
         Census& census = perThread[static_cast<std::size_t>(thread)];
         const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
@@ -266,6 +277,7 @@ int RunOdds(const OddsOptions& options)
         }
     });
     const double solveSeconds = Seconds(solveStart);
+    const double solveCpuSeconds = CpuSeconds(solveCpuStart);
 
     Census census;
     for (const Census& part : perThread) census.Add(part);
@@ -282,8 +294,10 @@ int RunOdds(const OddsOptions& options)
     std::printf("perfect_sample %ld\n", census.total.sampled);
     std::printf("perfect_wins %ld\n", census.total.perfectWins);
     if (census.total.sampled > 0) {
+        const Interval interval = Wilson(census.total.perfectWins, census.total.sampled);
         std::printf("perfect_win_percent %.4f\n", Percent(census.total.perfectWins, census.total.sampled));
-        PrintWilson("perfect_", census.total.perfectWins, census.total.sampled);
+        std::printf("perfect_low_percent %.4f\n", interval.low);
+        std::printf("perfect_high_percent %.4f\n", interval.high);
     }
     for (int h = 0; h < HOURS_PER_DAY; ++h) {
         const Tally& t = census.hours[h];
@@ -291,12 +305,9 @@ int RunOdds(const OddsOptions& options)
         std::printf("hour %d deals %ld always_wins %ld always_win_percent %.4f sampled %ld perfect_wins %ld",
                     h, t.deals, t.alwaysWins, Percent(t.alwaysWins, t.deals), t.sampled, t.perfectWins);
         if (t.sampled > 0) {
-            const double p = static_cast<double>(t.perfectWins) / static_cast<double>(t.sampled);
-            const double zz = Z_95 * Z_95 / static_cast<double>(t.sampled);
-            const double centre = (p + zz / 2) / (1 + zz);
-            const double half = Z_95 / (1 + zz) * std::sqrt(p * (1 - p) / static_cast<double>(t.sampled) + zz / (4 * static_cast<double>(t.sampled)));
+            const Interval interval = Wilson(t.perfectWins, t.sampled);
             std::printf(" perfect_win_percent %.4f perfect_low_percent %.4f perfect_high_percent %.4f",
-                        PERCENT * p, PERCENT * (centre - half), PERCENT * (centre + half));
+                        Percent(t.perfectWins, t.sampled), interval.low, interval.high);
         }
         std::putchar('\n');
     }
@@ -309,13 +320,17 @@ int RunOdds(const OddsOptions& options)
 
     std::printf("threads %d\n", threads);
     std::printf("census_seconds %.3f\n", censusSeconds);
+    std::printf("census_cpu_seconds %.3f\n", censusCpuSeconds);
     std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / censusSeconds);
+    std::printf("census_games_per_cpu_second %.0f\n", static_cast<double>(deals) / censusCpuSeconds);
     std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(firstMs, lastMs));
     if (!states.empty()) {
         std::sort(states.begin(), states.end());
         const auto at = [&](double q) { return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))]; };
         std::printf("solver_seconds %.3f\n", solveSeconds);
+        std::printf("solver_cpu_seconds %.3f\n", solveCpuSeconds);
         std::printf("solver_deals_per_second %.1f\n", static_cast<double>(states.size()) / solveSeconds);
+        std::printf("solver_deals_per_cpu_second %.1f\n", static_cast<double>(states.size()) / solveCpuSeconds);
         std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
         std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
         std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));
