@@ -91,12 +91,17 @@ double Seconds(std::chrono::steady_clock::time_point since)
 }
 
 // Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
-// reports progress on standard error when the work runs long.
+// reports progress on standard error when the work runs long, as the share of the total weight
+// done (items differ: early in the day a chunk of milliseconds holds eight times the deals).
 void RunOnThreads(int threads, long count, const char* what,
-                  const std::function<void(int thread, long item)>& work)
+                  const std::function<void(int thread, long item)>& work,
+                  const std::function<long(long item)>& weight = [](long) { return 1L; })
 {
     std::atomic<long> next{0};
     long done = 0;
+    long weightDone = 0;
+    long weightTotal = 0;
+    for (long item = 0; item < count; ++item) weightTotal += weight(item);
     std::mutex mutex;
     std::condition_variable progress;
     std::vector<std::thread> pool;
@@ -105,6 +110,7 @@ void RunOnThreads(int threads, long count, const char* what,
             for (long item = next++; item < count; item = next++) {
                 work(t, item);
                 const std::lock_guard<std::mutex> lock(mutex);
+                weightDone += weight(item);
                 if (++done == count) progress.notify_one();
             }
         });
@@ -113,7 +119,8 @@ void RunOnThreads(int threads, long count, const char* what,
     std::unique_lock<std::mutex> lock(mutex);
     while (!progress.wait_for(lock, PROGRESS_EVERY, [&] { return done == count; })) {
         std::fprintf(stderr, "odds: %s %.0f%% after %.0f s\n", what,
-                     PERCENT * static_cast<double>(done) / static_cast<double>(count), Seconds(start));
+                     PERCENT * static_cast<double>(weightDone) / static_cast<double>(weightTotal),
+                     Seconds(start));
     }
     lock.unlock();
     for (std::thread& thread : pool) thread.join();
@@ -249,7 +256,7 @@ int RunOdds(const OddsOptions& options)
             census.msWins += won;
             previousSeed = seed;
         }
-    });
+    }, [&](long chunk) { return dealsBefore[chunk + 1] - dealsBefore[chunk]; });
     const double censusSeconds = Seconds(censusStart);
     const double censusCpuSeconds = CpuSeconds(censusCpuStart);
 

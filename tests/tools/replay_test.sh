@@ -111,6 +111,21 @@ check "the passes of always-play add up to its wins" \
 check "the passes of perfect play add up to its wins" \
   [ "$(awk '/^perfect_passes / { s += $3 } END { print s + 0 }' <<<"$odds")" -eq "$perfect_wins" ]
 
+# The chart drawn from these odds: well-formed SVG with a point per hour for each strategy.
+chart="$(mktemp --suffix=.svg)"
+printf '%s\n' "$odds" >"$chart.txt"
+python3 "$(dirname "$0")/../../tools/odds_chart.py" "$chart.txt" "$chart"
+check "the chart draws a point per hour and strategy, and a bar per pass count and strategy" python3 - "$chart" \
+  "$(grep -c '^hour ' <<<"$odds")" "$(grep -cE '^(always|perfect)_passes ' <<<"$odds")" <<'PY'
+import sys, xml.etree.ElementTree as tree
+svg = tree.parse(sys.argv[1]).getroot()
+ns = '{http://www.w3.org/2000/svg}'
+circles = len(svg.findall(ns + 'circle'))
+bars = len(svg.findall(ns + 'rect')) - 1  # the white background
+sys.exit(not (circles == 2 * int(sys.argv[2]) and bars == int(sys.argv[3])))
+PY
+rm -f "$chart" "$chart.txt"
+
 refuse() {  # a malformed call: exit code 2 and one line on standard error
   local err
   err="$("$replay" "$@" 2>&1 >/dev/null)"
