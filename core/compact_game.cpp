@@ -26,7 +26,8 @@ StockOutcome Stock(CompactState& state)
                 state.position = DECK_SIZE;
             } else {
                 const std::uint64_t second = ahead & (ahead - 1);
-                state.position = static_cast<std::int8_t>(second == 0 ? Lowest(ahead) : Lowest(second));
+                state.position =
+                    static_cast<std::int8_t>(second == 0 ? Lowest(ahead) : Lowest(second));
             }
         }
     }
@@ -101,14 +102,18 @@ CompactState CompactStart()
     return state;
 }
 
-std::uint64_t PresentRows(const CompactDeal& deal, const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank)
+std::uint64_t PresentRows(const CompactDeal& deal,
+                          const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank)
 {
     std::uint64_t rows = 0;
     for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) rows |= deal.rowsFromRank[suit][nextRank[suit]];
     return rows;
 }
 
-bool CompactPlayable(const CompactState& state, const CompactDeal& deal) { return Playable(state, deal); }
+bool CompactPlayable(const CompactState& state, const CompactDeal& deal)
+{
+    return Playable(state, deal);
+}
 
 ClickResult CompactClick(CompactState& state, const CompactDeal& deal, Click click)
 {

@@ -45,7 +45,8 @@ inline Click CompactAutoClick(const CompactState& state, const CompactDeal& deal
 ClickResult CompactClick(CompactState& state, const CompactDeal& deal, Click click);
 
 // The present flags that nextRank implies, for a state rebuilt from its key.
-std::uint64_t PresentRows(const CompactDeal& deal, const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank);
+std::uint64_t PresentRows(const CompactDeal& deal,
+                          const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank);
 
 // Plays the deal to its end choosing as ChooseAutoClick does. Returns whether it was won; the
 // state is left as the game ended.

@@ -17,7 +17,8 @@ constexpr std::uint32_t STATE_COUNT =
 std::uint32_t StateIndex(const CompactState& state)
 {
     std::uint32_t index = 0;
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) index = index * RANK_VALUES + (state.nextRank[suit] - 1);
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit)
+        index = index * RANK_VALUES + (state.nextRank[suit] - 1);
     index = index * POSITION_VALUES + static_cast<std::uint32_t>(state.position);
     return index * FLAG_VALUES + static_cast<std::uint32_t>(state.passSaved * 2 + state.passEnded);
 }
@@ -106,7 +107,8 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
             const bool playable = CompactPlayable(from, deal);
             const int cost = nodes_[node].cost;
             for (const Click click : {Click::Stock, Click::Waste}) {
-                if (click == Click::Stock ? from.passEnded != 0 : from.passEnded == 0 && !playable) {
+                if (click == Click::Stock ? from.passEnded != 0
+                                          : from.passEnded == 0 && !playable) {
                     continue;
                 }
                 CompactState next = from;

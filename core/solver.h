@@ -13,7 +13,7 @@ namespace solitario {
 
 struct Solution {
     bool found = false;
-    std::string clicks;       // 'S' stock, 'W' waste: a shortest script, when found
+    std::string clicks;        // 'S' stock, 'W' waste: a shortest script, when found
     std::uint64_t states = 0;  // distinct states the search took up, the start included
 };
 

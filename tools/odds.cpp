@@ -5,10 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -93,9 +93,10 @@ double Seconds(std::chrono::steady_clock::time_point since)
 // Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
 // reports progress on standard error when the work runs long, as the share of the total weight
 // done (items differ: early in the day a chunk of milliseconds holds eight times the deals).
-void RunOnThreads(int threads, long count, const char* what,
-                  const std::function<void(int thread, long item)>& work,
-                  const std::function<long(long item)>& weight = [](long) { return 1L; })
+void RunOnThreads(
+    int threads, long count, const char* what,
+    const std::function<void(int thread, long item)>& work,
+    const std::function<long(long item)>& weight = [](long) { return 1L; })
 {
     std::atomic<long> next{0};
     long done = 0;
@@ -127,9 +128,15 @@ void RunOnThreads(int threads, long count, const char* what,
 }
 
 // Processor time of all threads: on a shared machine the wall clock also counts others' work.
-double CpuSeconds(std::clock_t since) { return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC; }
+double CpuSeconds(std::clock_t since)
+{
+    return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
+}
 
-double Percent(long part, long whole) { return PERCENT * static_cast<double>(part) / static_cast<double>(whole); }
+double Percent(long part, long whole)
+{
+    return PERCENT * static_cast<double>(part) / static_cast<double>(whole);
+}
 
 struct Interval {
     double low;
@@ -161,7 +168,8 @@ std::vector<long> SampleOrdinals(long total, long count)
     constexpr int SHIFT_TO_53_BITS = 11;
     for (long i = 0; i < total && static_cast<long>(chosen.size()) < count; ++i) {
         const double u = static_cast<double>(random() >> SHIFT_TO_53_BITS) * UNIT;
-        if (static_cast<double>(total - i) * u < static_cast<double>(count - static_cast<long>(chosen.size()))) {
+        if (static_cast<double>(total - i) * u <
+            static_cast<double>(count - static_cast<long>(chosen.size()))) {
             chosen.push_back(i);
         }
     }
@@ -198,11 +206,17 @@ int RunOdds(const OddsOptions& options)
     const int firstMs = options.firstMillisecond;
     const int lastMs = options.lastMillisecond;
     const long chunks = (static_cast<long>(lastMs) - firstMs) / CHUNK_MS + 1;
-    const auto chunkFirst = [&](long chunk) { return firstMs + static_cast<int>(chunk * CHUNK_MS); };
-    const auto chunkLast = [&](long chunk) { return std::min(lastMs, chunkFirst(chunk) + CHUNK_MS - 1); };
+    const auto chunkFirst = [&](long chunk) {
+        return firstMs + static_cast<int>(chunk * CHUNK_MS);
+    };
+    const auto chunkLast = [&](long chunk) {
+        return std::min(lastMs, chunkFirst(chunk) + CHUNK_MS - 1);
+    };
     // A millisecond starts a deal when its seed differs from the one before: later in the day
     // neighbouring milliseconds round to the same single-precision seconds.
-    const auto startsDeal = [&](int ms) { return ms == firstMs || SeedOfMillisecond(ms) != SeedOfMillisecond(ms - 1); };
+    const auto startsDeal = [&](int ms) {
+        return ms == firstMs || SeedOfMillisecond(ms) != SeedOfMillisecond(ms - 1);
+    };
 
     // First the deals in each chunk, to number them across the range for the sample.
     std::vector<long> dealsBefore(static_cast<std::size_t>(chunks) + 1, 0);
@@ -222,41 +236,47 @@ int RunOdds(const OddsOptions& options)
     BuildOrderedDeck(deck);
     const auto censusStart = std::chrono::steady_clock::now();
     const std::clock_t censusCpuStart = std::clock();
-    RunOnThreads(threads, chunks, "always-play census", [&](int thread, long chunk) {
-        Census& census = perThread[static_cast<std::size_t>(thread)];
-        long ordinal = dealsBefore[chunk];
-        auto nextSampled = std::lower_bound(sample.begin(), sample.end(), ordinal);
-        StockTable stock;
-        std::uint32_t previousSeed = chunkFirst(chunk) == firstMs ? 0 : SeedOfMillisecond(chunkFirst(chunk) - 1);
-        bool won = false;
-        bool played = false;
-        for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) {
-            const std::uint32_t seed = SeedOfMillisecond(ms);
-            const bool newDeal = ms == firstMs || seed != previousSeed;
-            if (newDeal || !played) {  // a chunk may start inside a deal: play it for its milliseconds
-                DealFromSeed(seed, deck, stock);
-                const CompactDeal deal = MakeCompactDeal(stock);
-                CompactState state = CompactStart();
-                won = CompactAutoPlay(state, deal);
-                played = true;
-                if (newDeal) {
-                    const int hour = ms / MS_PER_HOUR;
-                    for (Tally* tally : {&census.total, &census.hours[hour]}) {
-                        ++tally->deals;
-                        tally->alwaysWins += won;
+    RunOnThreads(
+        threads, chunks, "always-play census",
+        [&](int thread, long chunk) {
+            Census& census = perThread[static_cast<std::size_t>(thread)];
+            long ordinal = dealsBefore[chunk];
+            auto nextSampled = std::lower_bound(sample.begin(), sample.end(), ordinal);
+            StockTable stock;
+            std::uint32_t previousSeed =
+                chunkFirst(chunk) == firstMs ? 0 : SeedOfMillisecond(chunkFirst(chunk) - 1);
+            bool won = false;
+            bool played = false;
+            for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) {
+                const std::uint32_t seed = SeedOfMillisecond(ms);
+                const bool newDeal = ms == firstMs || seed != previousSeed;
+                if (newDeal ||
+                    !played) {  // a chunk may start inside a deal: play it for its milliseconds
+                    DealFromSeed(seed, deck, stock);
+                    const CompactDeal deal = MakeCompactDeal(stock);
+                    CompactState state = CompactStart();
+                    won = CompactAutoPlay(state, deal);
+                    played = true;
+                    if (newDeal) {
+                        const int hour = ms / MS_PER_HOUR;
+                        for (Tally* tally : {&census.total, &census.hours[hour]}) {
+                            ++tally->deals;
+                            tally->alwaysWins += won;
+                        }
+                        if (won) ++census.alwaysPasses[state.passCount + 1];
+                        if (nextSampled != sample.end() && *nextSampled == ordinal) {
+                            sampled[static_cast<std::size_t>(nextSampled - sample.begin())] = {
+                                seed, hour};
+                            ++nextSampled;
+                        }
+                        ++ordinal;
                     }
-                    if (won) ++census.alwaysPasses[state.passCount + 1];
-                    if (nextSampled != sample.end() && *nextSampled == ordinal) {
-                        sampled[static_cast<std::size_t>(nextSampled - sample.begin())] = {seed, hour};
-                        ++nextSampled;
-                    }
-                    ++ordinal;
                 }
+                census.msWins += won;
+                previousSeed = seed;
             }
-            census.msWins += won;
-            previousSeed = seed;
-        }
-    }, [&](long chunk) { return dealsBefore[chunk + 1] - dealsBefore[chunk]; });
+        },
+        [&](long chunk) { return dealsBefore[chunk + 1] - dealsBefore[chunk]; });
     const double censusSeconds = Seconds(censusStart);
     const double censusCpuSeconds = CpuSeconds(censusCpuStart);
 
@@ -265,24 +285,26 @@ int RunOdds(const OddsOptions& options)
     std::vector<Solver> solvers(static_cast<std::size_t>(threads));
     const auto solveStart = std::chrono::steady_clock::now();
     const std::clock_t solveCpuStart = std::clock();
-    RunOnThreads(threads, static_cast<long>(sampled.size()), "perfect play", [&](int thread, long item) {
-        Census& census = perThread[static_cast<std::size_t>(thread)];
-        const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
-        StockTable stock;
-        DealFromSeed(chosen.seed, deck, stock);
-        const Solution solution = solvers[static_cast<std::size_t>(thread)].Solve(stock);
-        states[static_cast<std::size_t>(item)] = solution.states;
-        for (Tally* tally : {&census.total, &census.hours[chosen.hour]}) {
-            ++tally->sampled;
-            tally->perfectWins += solution.found;
-        }
-        if (solution.found) {
-            const CompactDeal deal = MakeCompactDeal(stock);
-            CompactState state = CompactStart();
-            for (const char c : solution.clicks) CompactClick(state, deal, c == 'S' ? Click::Stock : Click::Waste);
-            ++census.perfectPasses[state.passCount + 1];
-        }
-    });
+    RunOnThreads(
+        threads, static_cast<long>(sampled.size()), "perfect play", [&](int thread, long item) {
+            Census& census = perThread[static_cast<std::size_t>(thread)];
+            const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
+            StockTable stock;
+            DealFromSeed(chosen.seed, deck, stock);
+            const Solution solution = solvers[static_cast<std::size_t>(thread)].Solve(stock);
+            states[static_cast<std::size_t>(item)] = solution.states;
+            for (Tally* tally : {&census.total, &census.hours[chosen.hour]}) {
+                ++tally->sampled;
+                tally->perfectWins += solution.found;
+            }
+            if (solution.found) {
+                const CompactDeal deal = MakeCompactDeal(stock);
+                CompactState state = CompactStart();
+                for (const char c : solution.clicks)
+                    CompactClick(state, deal, c == 'S' ? Click::Stock : Click::Waste);
+                ++census.perfectPasses[state.passCount + 1];
+            }
+        });
     const double solveSeconds = Seconds(solveStart);
     const double solveCpuSeconds = CpuSeconds(solveCpuStart);
 
@@ -291,7 +313,8 @@ int RunOdds(const OddsOptions& options)
     const long milliseconds = static_cast<long>(lastMs) - firstMs + 1;
     const TimeOfDay first = TimeOfMillisecond(firstMs);
     const TimeOfDay last = TimeOfMillisecond(lastMs);
-    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second, first.millisecond);
+    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
+                first.millisecond);
     std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
     std::printf("milliseconds %ld\n", milliseconds);
     std::printf("deals %ld\n", deals);
@@ -302,42 +325,53 @@ int RunOdds(const OddsOptions& options)
     std::printf("perfect_wins %ld\n", census.total.perfectWins);
     if (census.total.sampled > 0) {
         const Interval interval = Wilson(census.total.perfectWins, census.total.sampled);
-        std::printf("perfect_win_percent %.4f\n", Percent(census.total.perfectWins, census.total.sampled));
+        std::printf("perfect_win_percent %.4f\n",
+                    Percent(census.total.perfectWins, census.total.sampled));
         std::printf("perfect_low_percent %.4f\n", interval.low);
         std::printf("perfect_high_percent %.4f\n", interval.high);
     }
     for (int h = 0; h < HOURS_PER_DAY; ++h) {
         const Tally& t = census.hours[h];
         if (t.deals == 0) continue;
-        std::printf("hour %d deals %ld always_wins %ld always_win_percent %.4f sampled %ld perfect_wins %ld",
-                    h, t.deals, t.alwaysWins, Percent(t.alwaysWins, t.deals), t.sampled, t.perfectWins);
+        std::printf(
+            "hour %d deals %ld always_wins %ld always_win_percent %.4f sampled %ld perfect_wins "
+            "%ld",
+            h, t.deals, t.alwaysWins, Percent(t.alwaysWins, t.deals), t.sampled, t.perfectWins);
         if (t.sampled > 0) {
             const Interval interval = Wilson(t.perfectWins, t.sampled);
-            std::printf(" perfect_win_percent %.4f perfect_low_percent %.4f perfect_high_percent %.4f",
-                        Percent(t.perfectWins, t.sampled), interval.low, interval.high);
+            std::printf(
+                " perfect_win_percent %.4f perfect_low_percent %.4f perfect_high_percent %.4f",
+                Percent(t.perfectWins, t.sampled), interval.low, interval.high);
         }
         std::putchar('\n');
     }
     for (int p = 1; p <= MAX_PASSES; ++p) {
-        if (census.alwaysPasses[p] > 0) std::printf("always_passes %d %ld\n", p, census.alwaysPasses[p]);
+        if (census.alwaysPasses[p] > 0)
+            std::printf("always_passes %d %ld\n", p, census.alwaysPasses[p]);
     }
     for (int p = 1; p <= MAX_PASSES; ++p) {
-        if (census.perfectPasses[p] > 0) std::printf("perfect_passes %d %ld\n", p, census.perfectPasses[p]);
+        if (census.perfectPasses[p] > 0)
+            std::printf("perfect_passes %d %ld\n", p, census.perfectPasses[p]);
     }
 
     std::printf("threads %d\n", threads);
     std::printf("census_seconds %.3f\n", censusSeconds);
     std::printf("census_cpu_seconds %.3f\n", censusCpuSeconds);
     std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / censusSeconds);
-    std::printf("census_games_per_cpu_second %.0f\n", static_cast<double>(deals) / censusCpuSeconds);
+    std::printf("census_games_per_cpu_second %.0f\n",
+                static_cast<double>(deals) / censusCpuSeconds);
     std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(firstMs, lastMs));
     if (!states.empty()) {
         std::sort(states.begin(), states.end());
-        const auto at = [&](double q) { return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))]; };
+        const auto at = [&](double q) {
+            return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))];
+        };
         std::printf("solver_seconds %.3f\n", solveSeconds);
         std::printf("solver_cpu_seconds %.3f\n", solveCpuSeconds);
-        std::printf("solver_deals_per_second %.1f\n", static_cast<double>(states.size()) / solveSeconds);
-        std::printf("solver_deals_per_cpu_second %.1f\n", static_cast<double>(states.size()) / solveCpuSeconds);
+        std::printf("solver_deals_per_second %.1f\n",
+                    static_cast<double>(states.size()) / solveSeconds);
+        std::printf("solver_deals_per_cpu_second %.1f\n",
+                    static_cast<double>(states.size()) / solveCpuSeconds);
         std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
         std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
         std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));

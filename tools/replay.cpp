@@ -248,7 +248,9 @@ int RunSolve(const GameState& state)
     if (solution.found) {
         CompactState replay = CompactStart();
         const CompactDeal deal = MakeCompactDeal(state.stock);
-        for (const char c : solution.clicks) CompactClick(replay, deal, c == 'S' ? Click::Stock : Click::Waste);
+        for (const char c : solution.clicks) {
+            CompactClick(replay, deal, c == 'S' ? Click::Stock : Click::Waste);
+        }
         std::printf("clicks %s\n", solution.clicks.c_str());
         std::printf("length %zu\n", solution.clicks.size());
         std::printf("passes %d\n", replay.passCount + 1);
@@ -317,8 +319,12 @@ int main(int argc, char** argv)
         return RunOddsOptions(options);
     }
     if (oddsOption) return Usage("--sample, --from, --to and --threads go with --odds");
-    if ((options.time != nullptr) == (options.deck != nullptr)) return Usage("give --time or --deck");
-    if ((options.clicks != nullptr) + (options.autoPlay != nullptr) + (options.solve != nullptr) != 1) {
+    if ((options.time != nullptr) == (options.deck != nullptr)) {
+        return Usage("give --time or --deck");
+    }
+    const int ways = (options.clicks != nullptr) + (options.autoPlay != nullptr) +
+                     (options.solve != nullptr);
+    if (ways != 1) {
         return Usage("give --clicks, --auto or --solve");
     }
     const char* clicks = options.clicks;

@@ -108,7 +108,8 @@ TEST(CompactRulesTest, EveryClickAgreesWithTheCore)
         CompactState compact = CompactStart();
         std::bernoulli_distribution wasteFirst(0.5);
         const bool smart = wasteFirst(random);  // half the games play every card that fits
-        std::bernoulli_distribution stockClick(std::uniform_real_distribution<double>(0.2, 0.9)(random));
+        std::bernoulli_distribution stockClick(
+            std::uniform_real_distribution<double>(0.2, 0.9)(random));
         int afterEnd = 0;
         for (int click = 0; click < 4000 && afterEnd < 3; ++click) {
             Click choice = stockClick(random) ? Click::Stock : Click::Waste;
@@ -358,7 +359,8 @@ TEST(SolverTest, EveryScriptWinsOnTheCoreAndAlwaysPlayNeverBeatsIt)
         const Replayed replayed = ReplayOnCore(stock, solution.clicks);
         EXPECT_FALSE(replayed.endedEarly) << "ms " << ms;
         EXPECT_TRUE(replayed.last.won) << "ms " << ms;
-        EXPECT_EQ(std::count(solution.clicks.begin(), solution.clicks.end(), 'W') >= DECK_SIZE, true);
+        EXPECT_EQ(std::count(solution.clicks.begin(), solution.clicks.end(), 'W') >= DECK_SIZE,
+                  true);
     }
     EXPECT_GT(found, 100);
 }
