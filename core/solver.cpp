@@ -76,8 +76,10 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
     nodes_.clear();
     for (auto& bucket : buckets_) bucket.clear();
     Solution solution;
+    // The bound holds for a win only: a goal short of it need not turn every card ahead.
+    const bool win = cardsLeft == 0;
     const auto push = [&](const CompactState& state, std::uint32_t parent, Click click, int cost) {
-        const auto bound = static_cast<std::size_t>(cost + ClicksStillNeeded(state));
+        const auto bound = static_cast<std::size_t>(cost + (win ? ClicksStillNeeded(state) : 0));
         if (bound >= buckets_.size()) buckets_.resize(bound + 1);
         buckets_[bound].push_back(static_cast<std::uint32_t>(nodes_.size()));
         nodes_.push_back({state, parent, click, static_cast<std::int16_t>(cost)});
