@@ -40,12 +40,14 @@ std::uint32_t SeedForTime(const TimeOfDay& time)
 
 void SeedFromTimeOfDay() { RandomState = SeedForTime(LocalTimeOfDay()); }
 
-std::int16_t NextRandomIndex()
+std::int16_t DrawRandomIndex(std::uint32_t& state)
 {
-    RandomState = RandomState * LCG_MULTIPLIER + LCG_INCREMENT;
-    const std::uint64_t u = RandomState >> 1;
+    state = state * LCG_MULTIPLIER + LCG_INCREMENT;
+    const std::uint64_t u = state >> 1;
     return static_cast<std::int16_t>(1 + ((u * DECK_SIZE) >> RANDOM_BITS));
 }
+
+std::int16_t NextRandomIndex() { return DrawRandomIndex(RandomState); }
 
 void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump)
 {
@@ -64,6 +66,22 @@ void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook
         ++dealt;
         stock[dealt] = {deck[k], 1};
     }
+}
+
+void DealFromSeed(std::uint32_t seed, const OrderedDeck& deck, StockTable& stock)
+{
+    // The draws of ShuffleIntoStock without its branch on each draw, which the processor cannot
+    // predict: every index is written down and counted only if it was not taken yet.
+    std::array<std::uint8_t, DECK_SIZE + 1> taken{};
+    std::array<std::int16_t, DECK_SIZE + 1> drawn{};
+    std::int16_t dealt = 0;
+    while (dealt < DECK_SIZE) {
+        const std::int16_t k = DrawRandomIndex(seed);
+        drawn[dealt] = k;
+        dealt = static_cast<std::int16_t>(dealt + 1 - taken[k]);
+        taken[k] = 1;
+    }
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) stock[row] = {deck[drawn[row - 1]], 1};
 }
 
 }  // namespace solitario

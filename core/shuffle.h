@@ -27,7 +27,12 @@ extern std::uint32_t RandomState;
 std::uint32_t SeedForTime(const TimeOfDay& time);
 void SeedFromTimeOfDay();
 std::int16_t NextRandomIndex();
+// One draw from a generator state of the caller's own.
+std::int16_t DrawRandomIndex(std::uint32_t& state);
 
 void ShuffleIntoStock(const OrderedDeck& deck, StockTable& stock, PumpEventsHook pump);
+// The deal that a shuffle seeded with this value makes, without the time of day and without
+// pumping events: the analysis tools deal every seed of the day with it.
+void DealFromSeed(std::uint32_t seed, const OrderedDeck& deck, StockTable& stock);
 
 }  // namespace solitario

@@ -1,15 +1,18 @@
-// Plays games without a window, for tests and analysis.
-//   replay (--time HH:MM:SS.mmm | --deck "C1 ... C48") (--clicks [SW]* | --auto)
-//   replay --stats N
-// A single game prints the deal, every view call, and after each click its outcome and the state.
+// Plays games without a window, for tests and analysis: one game click by click, its shortest
+// winning script, the always-play statistics, and the odds of every deal of the day. The usage
+// text below says what each mode prints.
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
 
 #include "core/autoplay.h"
+#include "core/compact_game.h"
 #include "core/game.h"
+#include "core/solver.h"
+#include "tools/odds.h"
 
 using namespace solitario;
 
@@ -22,6 +25,7 @@ constexpr int MS_PER_HOUR = 60 * MS_PER_MINUTE;
 constexpr int HOURS_PER_DAY = 24;
 constexpr int MINUTES_PER_HOUR = 60;
 constexpr int SECONDS_PER_MINUTE = 60;
+constexpr long MAX_THREADS = 256;
 
 class PrintingView final : public GameView {
 public:
@@ -142,56 +146,207 @@ int RunStats(long games)
     return 0;
 }
 
+// The options, each taken at most once. A value-taking option keeps its text; a flag keeps "".
+struct Options {
+    const char* time = nullptr;
+    const char* deck = nullptr;
+    const char* clicks = nullptr;
+    const char* autoPlay = nullptr;
+    const char* solve = nullptr;
+    const char* stats = nullptr;
+    const char* odds = nullptr;
+    const char* sample = nullptr;
+    const char* from = nullptr;
+    const char* to = nullptr;
+    const char* threads = nullptr;
+    const char* help = nullptr;
+};
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    const char* Options::*field;
+};
+
+constexpr OptionSpec OPTION_SPECS[] = {
+    {"--time", true, &Options::time},       {"--deck", true, &Options::deck},
+    {"--clicks", true, &Options::clicks},   {"--auto", false, &Options::autoPlay},
+    {"--solve", false, &Options::solve},    {"--stats", true, &Options::stats},
+    {"--odds", false, &Options::odds},      {"--sample", true, &Options::sample},
+    {"--from", true, &Options::from},       {"--to", true, &Options::to},
+    {"--threads", true, &Options::threads}, {"--help", false, &Options::help},
+};
+
+const char USAGE[] = R"(usage:
+  replay (--time HH:MM:SS.mmm | --deck "C1 ... C48") (--clicks [SW]* | --auto | --solve)
+  replay --stats N
+  replay --odds [--sample N] [--from HH:MM:SS.mmm] [--to HH:MM:SS.mmm] [--threads N]
+  replay --help
+
+One game, dealt as the game deals at that time of day, or from the 48 card codes in row order:
+  --clicks   plays the given clicks, S on the stock and W on the waste
+  --auto     plays whenever the waste card fits or the pass has ended, the stock otherwise
+  Both print the deal ("deal" and the 48 codes), every view call, and after each click its
+  outcome and the state. Clicks after a lost or won game still go to the rules as given.
+  --solve    searches for a shortest winning script and prints, one per line:
+               deal C1 ... C48
+               winnable 1|0
+               clicks SSWW...     (only when winnable: replays to the win with --clicks)
+               length N           (only when winnable: the number of clicks)
+               passes N           (only when winnable: passes through the stock it takes)
+               states N           (states of the game the search took up)
+
+--stats N   plays N deals with --auto, at the milliseconds 0, 1, 2, ... of the day, and prints
+            the games, the win rate, the mean passes started and the games per second.
+
+--odds      the odds of every deal the clock deals from --from to --to, both included (the
+            whole day by default). Prints "key value" lines: the milliseconds, the distinct
+            deals, the wins of always-play over every deal, the wins of perfect play over a
+            uniform sample of --sample deals (40000 by default, all of them when N is at least
+            the number of deals) with its 95 % Wilson interval; one "hour" line per hour of the
+            day ("hour H" then key value pairs; a deal belongs to the hour of its first
+            millisecond); "always_passes P N" and "perfect_passes P N" lines, the number of wins
+            that took P passes; and timing lines. Uses --threads threads (all cores by default)
+            and reports progress on standard error when it runs long.
+
+Malformed arguments: one line on standard error, exit code 2.
+)";
+
+// A count of digits only: no sign, no blank, nothing the type cannot hold, at least 1.
+bool ParseCount(const char* text, long maximum, long& value)
+{
+    if (*text == '\0') return false;
+    value = 0;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9') return false;
+        const int digit = *text - '0';
+        if (value > (maximum - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return value >= 1;
+}
+
+int MillisecondOfDay(const TimeOfDay& t)
+{
+    return t.hour * MS_PER_HOUR + t.minute * MS_PER_MINUTE + t.second * MS_PER_SECOND +
+           t.millisecond;
+}
+
+void PrintDeal(const GameState& state)
+{
+    std::fputs("deal", stdout);
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) std::printf(" %d", state.stock[row].code);
+    std::putchar('\n');
+}
+
+int RunSolve(const GameState& state)
+{
+    Solver solver;
+    const Solution solution = solver.Solve(state.stock);
+    PrintDeal(state);
+    std::printf("winnable %d\n", solution.found ? 1 : 0);
+    if (solution.found) {
+        CompactState replay = CompactStart();
+        const CompactDeal deal = MakeCompactDeal(state.stock);
+        for (const char c : solution.clicks) {
+            CompactClick(replay, deal, c == 'S' ? Click::Stock : Click::Waste);
+        }
+        std::printf("clicks %s\n", solution.clicks.c_str());
+        std::printf("length %zu\n", solution.clicks.size());
+        std::printf("passes %d\n", replay.passCount + 1);
+    }
+    std::printf("states %llu\n", static_cast<unsigned long long>(solution.states));
+    return 0;
+}
+
+int RunOddsOptions(const Options& options)
+{
+    OddsOptions odds;
+    long value = 0;
+    if (options.sample != nullptr) {
+        if (!ParseCount(options.sample, LONG_MAX, value)) return Usage("bad sample size");
+        odds.sample = value;
+    }
+    if (options.threads != nullptr) {
+        if (!ParseCount(options.threads, MAX_THREADS, value)) return Usage("bad thread count");
+        odds.threads = static_cast<int>(value);
+    }
+    TimeOfDay time{};
+    if (options.from != nullptr) {
+        if (!ParseTime(options.from, time)) return Usage("bad --from time, want HH:MM:SS.mmm");
+        odds.firstMillisecond = MillisecondOfDay(time);
+    }
+    if (options.to != nullptr) {
+        if (!ParseTime(options.to, time)) return Usage("bad --to time, want HH:MM:SS.mmm");
+        odds.lastMillisecond = MillisecondOfDay(time);
+    }
+    if (odds.lastMillisecond < odds.firstMillisecond) return Usage("--to comes before --from");
+    return RunOdds(odds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* timeText = nullptr;
-    const char* deckText = nullptr;
-    const char* clicks = nullptr;
-    const char* statsText = nullptr;
-    bool autoPlay = false;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const bool takesValue = option == "--time" || option == "--deck" ||
-                                option == "--clicks" || option == "--stats";
-        if (takesValue && i + 1 >= argc) return Usage(option + " needs a value");
-        if (option == "--time") timeText = argv[++i];
-        else if (option == "--deck") deckText = argv[++i];
-        else if (option == "--clicks") clicks = argv[++i];
-        else if (option == "--stats") statsText = argv[++i];
-        else if (option == "--auto") autoPlay = true;
-        else return Usage("unknown argument " + option);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : OPTION_SPECS) {
+            if (option == candidate.name) spec = &candidate;
+        }
+        if (spec == nullptr) return Usage("unknown argument " + option);
+        if (options.*spec->field != nullptr) return Usage(option + " given twice");
+        if (spec->takesValue && i + 1 >= argc) return Usage(option + " needs a value");
+        options.*spec->field = spec->takesValue ? argv[++i] : "";
+    }
+    if (options.help != nullptr) {
+        std::fputs(USAGE, stdout);
+        return 0;
     }
 
-    if (statsText != nullptr) {
-        if (timeText || deckText || clicks || autoPlay) return Usage("--stats stands alone");
-        char* end = nullptr;
-        const long games = std::strtol(statsText, &end, 10);
-        if (*statsText == '\0' || *end != '\0' || games < 1) return Usage("bad game count");
+    const bool oddsOption = options.sample || options.from || options.to || options.threads;
+    const bool gameOption = options.time || options.deck || options.clicks || options.autoPlay ||
+                            options.solve;
+    if (options.stats != nullptr) {
+        if (gameOption || options.odds || oddsOption) return Usage("--stats stands alone");
+        long games = 0;
+        if (!ParseCount(options.stats, LONG_MAX, games)) return Usage("bad game count");
         return RunStats(games);
     }
-    if ((timeText != nullptr) == (deckText != nullptr)) return Usage("give --time or --deck");
-    if ((clicks != nullptr) == autoPlay) return Usage("give --clicks or --auto");
+    if (options.odds != nullptr) {
+        if (gameOption) return Usage("--odds takes only --sample, --from, --to and --threads");
+        return RunOddsOptions(options);
+    }
+    if (oddsOption) return Usage("--sample, --from, --to and --threads go with --odds");
+    if ((options.time != nullptr) == (options.deck != nullptr)) {
+        return Usage("give --time or --deck");
+    }
+    const int ways = (options.clicks != nullptr) + (options.autoPlay != nullptr) +
+                     (options.solve != nullptr);
+    if (ways != 1) {
+        return Usage("give --clicks, --auto or --solve");
+    }
+    const char* clicks = options.clicks;
     if (clicks != nullptr && std::strspn(clicks, "SW") != std::strlen(clicks)) {
         return Usage("clicks are S (stock) and W (waste)");
     }
 
     GameState state;
-    if (timeText != nullptr) {
-        if (!ParseTime(timeText, fixedTime)) return Usage("bad time, want HH:MM:SS.mmm");
+    if (options.time != nullptr) {
+        if (!ParseTime(options.time, fixedTime)) return Usage("bad time, want HH:MM:SS.mmm");
         SetTimeOfDaySource(FixedTime);
         NewGame(state, NoPump);
     } else {
         StockTable stock;
-        if (!ParseDeck(deckText, stock)) return Usage("the deck must be the 48 card codes, once each");
+        if (!ParseDeck(options.deck, stock)) {
+            return Usage("the deck must be the 48 card codes, once each");
+        }
         NewGameWithStock(state, stock);
     }
+    if (options.solve != nullptr) return RunSolve(state);
 
-    std::fputs("deal", stdout);
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) std::printf(" %d", state.stock[row].code);
-    std::putchar('\n');
-
+    PrintDeal(state);
     PrintingView view;
     if (clicks != nullptr) {
         for (const char* c = clicks; *c != '\0'; ++c) {

@@ -40,6 +40,92 @@ stats="$("$replay" --stats 2000)"
 check "statistics report games, win rate, passes and speed" \
   [ "$(grep -cE '^(games 2000|win rate [0-9.]+%|mean passes [0-9.]+|games per second [0-9]+)$' <<<"$stats")" -eq 4 ]
 
+help="$("$replay" --help)"
+check "--help prints the usage and exits 0" [ $? -eq 0 ]
+check "the usage names every mode" \
+  [ "$(grep -cE -- '--clicks|--auto|--solve|--stats|--odds' <<<"$help")" -ge 5 ]
+
+# A shortest winning script: its line format, and --clicks replays it to a win on its last click.
+solve="$("$replay" --time 12:00:00.000 --solve)"
+script="$(sed -n 's/^clicks //p' <<<"$solve")"
+check "a solution names the deal, that it is winnable, its clicks, length, passes and states" \
+  [ "$(sed -E 's/ .*//' <<<"$solve" | tr '\n' ' ')" = "deal winnable clicks length passes states " ]
+check "the deal solved is the deal played" [ "$(head -1 <<<"$solve")" = "$deal" ]
+check "the script is S and W clicks" grep -qE '^[SW]+$' <<<"$script"
+check "the length is the script's" [ "$(sed -n 's/^length //p' <<<"$solve")" -eq "${#script}" ]
+replayed="$("$replay" --time 12:00:00.000 --clicks "$script" | grep '^outcome')"
+check "every click of the script is played" [ "$(wc -l <<<"$replayed")" -eq "${#script}" ]
+check "the script wins on its last click" \
+  [ "$(tail -1 <<<"$replayed")" = "outcome played=1 won=1 newpass=0" ]
+check "the game neither ends nor is lost before the last click" \
+  [ "$(grep -cE '^outcome (Lost|played=1 won=1)' <<<"$replayed")" -eq 1 ]
+passes="$("$replay" --time 12:00:00.000 --clicks "$script" | grep '^state' | tail -1 | sed -E 's/.*passCount=([0-9]+).*/\1/')"
+check "the passes are those the script starts, plus the first" \
+  [ "$(sed -n 's/^passes //p' <<<"$solve")" -eq $((passes + 1)) ]
+
+# The deck in its own order shows only even rows in its first pass, and every 1 lies on an odd
+# row: nothing can ever be played, and the search takes up the start and the 23 stock clicks
+# before the one that loses.
+ordered="$(for s in 1 2 3 4; do for r in $(seq 12); do printf '%d ' $((s * 100 + r)); done; done)"
+unwinnable="$("$replay" --deck "$ordered" --solve)"
+check "a deal that cannot be won says so, with no script" \
+  [ "$(tail -n +2 <<<"$unwinnable" | tr '\n' ' ')" = "winnable 0 states 24 " ]
+
+# The odds over half a second late in the day, where neighbouring milliseconds share a deal, checked
+# against the single games: each deal's first millisecond played with --auto and --solve.
+odds="$("$replay" --odds --from 23:00:00.000 --to 23:00:00.499 --sample 100000 --threads 2)"
+value() { sed -n "s/^$1 //p" <<<"$odds"; }
+firsts="$(python3 - <<'PY'
+import struct
+seeds = {}
+for ms in range(23 * 3600000, 23 * 3600000 + 500):
+    seed = struct.unpack('<I', struct.pack('<f', ms / 1000))[0]
+    seeds.setdefault(seed, []).append(ms)
+for group in seeds.values():
+    ms = group[0]
+    print('%02d:%02d:%02d.%03d %d' % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000, len(group)))
+PY
+)"
+check "the odds count the distinct single-precision seeds" [ "$(value deals)" -eq "$(wc -l <<<"$firsts")" ]
+check "the odds cover the milliseconds asked for" [ "$(value milliseconds)" -eq 500 ]
+auto_wins=0; auto_ms_wins=0; perfect_wins=0
+while read -r time count; do
+  if "$replay" --time "$time" --auto | tail -2 | grep -q '^outcome played=1 won=1'; then
+    auto_wins=$((auto_wins + 1)); auto_ms_wins=$((auto_ms_wins + count))
+  fi
+  if "$replay" --time "$time" --solve | grep -q '^winnable 1$'; then perfect_wins=$((perfect_wins + 1)); fi
+done <<<"$firsts"
+check "always-play wins as many deals as --auto does" [ "$(value always_wins)" -eq "$auto_wins" ]
+check "always-play wins by the millisecond" \
+  [ "$(value always_win_percent_by_millisecond)" = "$(awk -v w="$auto_ms_wins" 'BEGIN { printf "%.4f", 100 * w / 500 }')" ]
+check "a sample as large as the range solves every deal" [ "$(value perfect_sample)" -eq "$(value deals)" ]
+check "perfect play wins as many deals as --solve does" [ "$(value perfect_wins)" -eq "$perfect_wins" ]
+check "perfect play wins every deal always-play wins, and more" [ "$perfect_wins" -gt "$auto_wins" ]
+check "the interval holds the rate" \
+  awk -v l="$(value perfect_low_percent)" -v p="$(value perfect_win_percent)" -v h="$(value perfect_high_percent)" \
+  'BEGIN { exit !(l < p && p < h) }'
+sum() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) s += $(i + 1) } END { print s + 0 }' <<<"$2"; }
+check "the hour lines add up to the deals" [ "$(sum deals "$(grep '^hour ' <<<"$odds")")" -eq "$(value deals)" ]
+check "the passes of always-play add up to its wins" \
+  [ "$(awk '/^always_passes / { s += $3 } END { print s + 0 }' <<<"$odds")" -eq "$auto_wins" ]
+check "the passes of perfect play add up to its wins" \
+  [ "$(awk '/^perfect_passes / { s += $3 } END { print s + 0 }' <<<"$odds")" -eq "$perfect_wins" ]
+
+# The chart drawn from these odds: well-formed SVG with a point per hour for each strategy.
+chart="$(mktemp --suffix=.svg)"
+printf '%s\n' "$odds" >"$chart.txt"
+python3 "$(dirname "$0")/../../tools/odds_chart.py" "$chart.txt" "$chart"
+check "the chart draws a point per hour and strategy, and a bar per pass count and strategy" python3 - "$chart" \
+  "$(grep -c '^hour ' <<<"$odds")" "$(grep -cE '^(always|perfect)_passes ' <<<"$odds")" <<'PY'
+import sys, xml.etree.ElementTree as tree
+svg = tree.parse(sys.argv[1]).getroot()
+ns = '{http://www.w3.org/2000/svg}'
+circles = len(svg.findall(ns + 'circle'))
+bars = len(svg.findall(ns + 'rect')) - 1  # the white background
+sys.exit(not (circles == 2 * int(sys.argv[2]) and bars == int(sys.argv[3])))
+PY
+rm -f "$chart" "$chart.txt"
+
 refuse() {  # a malformed call: exit code 2 and one line on standard error
   local err
   err="$("$replay" "$@" 2>&1 >/dev/null)"
@@ -65,6 +151,23 @@ both a time and a deck|--time 12:00:00.000 --deck "$all" --auto
 neither clicks nor auto|--time 12:00:00.000
 an unknown option|--fast
 a game count that is no number|--stats many
+a game count too large to hold|--stats 99999999999999999999999
+a game count with a leading blank|--stats " 5"
+a game count with a sign|--stats +5
+no games|--stats 0
+a time given twice|--time 12:00:00.000 --time 12:00:01.000 --auto
+a flag given twice|--time 12:00:00.000 --auto --auto
+a game count given twice|--stats 5 --stats 6
+both clicks and a search|--time 12:00:00.000 --clicks SW --solve
+a search with no deal|--solve
+an empty sample|--odds --sample 0
+a sample size with a blank|--odds --sample " 9"
+no threads|--odds --threads 0
+a range that ends before it starts|--odds --from 12:00:01.000 --to 12:00:00.000
+a malformed start of the range|--odds --from 12:00
+a sample without --odds|--sample 10
+odds of one game|--odds --time 12:00:00.000
+statistics with odds|--stats 5 --odds
 EOF2
 
 echo "$passed passed, $failed failed"

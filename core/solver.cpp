@@ -1,0 +1,128 @@
+#include "core/solver.h"
+
+#include <algorithm>
+
+namespace solitario {
+
+namespace {
+
+// A state's place in the visited table: the rank each foundation waits for, the position and
+// the two pass flags; nothing else between clicks is read by the rules.
+constexpr std::uint32_t RANK_VALUES = COMPLETE_RANK;  // 1..13
+constexpr std::uint32_t POSITION_VALUES = DECK_SIZE + 1;
+constexpr std::uint32_t FLAG_VALUES = 4;
+constexpr std::uint32_t STATE_COUNT =
+    RANK_VALUES * RANK_VALUES * RANK_VALUES * RANK_VALUES * POSITION_VALUES * FLAG_VALUES;
+
+std::uint32_t StateIndex(const CompactState& state)
+{
+    std::uint32_t index = 0;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit)
+        index = index * RANK_VALUES + (state.nextRank[suit] - 1);
+    index = index * POSITION_VALUES + static_cast<std::uint32_t>(state.position);
+    return index * FLAG_VALUES + static_cast<std::uint32_t>(state.passSaved * 2 + state.passEnded);
+}
+
+constexpr std::uint32_t WORD_BITS = 64;
+
+int CardsLeft(const CompactState& state) { return __builtin_popcountll(state.present); }
+
+int HalfUp(int count) { return (count + 1) / 2; }
+
+// A lower bound on the clicks other than plays that a win still needs. A card is played only
+// from the waste, and reaches the waste only by a stock click, which turns at most two cards: the
+// cards after the position need half as many stock clicks. Once the pass has ended they wait for
+// a new pass as well, which takes one more click.
+int ClicksStillNeeded(const CompactState& state)
+{
+    const int position = state.position;
+    const int ahead = __builtin_popcountll(state.present >> position >> 1);
+    if (state.passEnded == 0) return HalfUp(ahead);
+    return ahead == 0 ? 0 : 1 + HalfUp(ahead);
+}
+
+}  // namespace
+
+bool Solver::Visited(std::uint32_t index) const
+{
+    return (visited_[index / WORD_BITS] >> (index % WORD_BITS) & 1) != 0;
+}
+
+bool Solver::FirstVisit(const CompactState& state)
+{
+    const std::uint32_t index = StateIndex(state);
+    if (Visited(index)) return false;
+    visited_[index / WORD_BITS] |= std::uint64_t{1} << (index % WORD_BITS);
+    return true;
+}
+
+std::string Solver::ClicksTo(std::uint32_t node) const
+{
+    std::string clicks;
+    for (; node != 0; node = nodes_[node].parent) {
+        clicks.push_back(nodes_[node].click == Click::Stock ? 'S' : 'W');
+    }
+    std::reverse(clicks.begin(), clicks.end());
+    return clicks;
+}
+
+Solution Solver::Solve(const StockTable& stock, int cardsLeft)
+{
+    // The table of visited states is a bit per state (small enough to stay in the cache); the
+    // previous search clears only the words it set.
+    if (visited_.empty()) visited_.assign(STATE_COUNT / WORD_BITS + 1, 0);
+    for (const Node& node : nodes_) visited_[StateIndex(node.state) / WORD_BITS] = 0;
+    const CompactDeal deal = MakeCompactDeal(stock);
+    nodes_.clear();
+    for (auto& bucket : buckets_) bucket.clear();
+    Solution solution;
+    // The bound holds for a win only: a goal short of it need not turn every card ahead.
+    const bool win = cardsLeft == 0;
+    const auto push = [&](const CompactState& state, std::uint32_t parent, Click click, int cost) {
+        const auto bound = static_cast<std::size_t>(cost + (win ? ClicksStillNeeded(state) : 0));
+        if (bound >= buckets_.size()) buckets_.resize(bound + 1);
+        buckets_[bound].push_back(static_cast<std::uint32_t>(nodes_.size()));
+        nodes_.push_back({state, parent, click, static_cast<std::int16_t>(cost)});
+    };
+    push(CompactStart(), 0, Click::Stock, 0);
+
+    // Every script to the goal plays the same number of cards, so a shortest one has the fewest
+    // other clicks. A play costs nothing, any other click costs one, and states are taken in
+    // order of their cost so far plus a bound on the cost still to come (A*); the bound never
+    // overestimates and falls by at most the cost of a click, so the first time a state is taken
+    // it has been reached at its least cost, and the first goal taken ends a shortest script.
+    for (std::size_t bound = 0; bound < buckets_.size(); ++bound) {
+        // Last in, first out within a bound: plays keep it, so the search runs down the plays.
+        while (!buckets_[bound].empty()) {
+            const std::uint32_t node = buckets_[bound].back();
+            buckets_[bound].pop_back();
+            const CompactState from = nodes_[node].state;
+            if (!FirstVisit(from)) continue;
+            ++solution.states;
+            if (CardsLeft(from) <= cardsLeft) {
+                solution.found = true;
+                solution.clicks = ClicksTo(node);
+                return solution;
+            }
+            // Clicks that change nothing are left out: the stock once the pass has ended, and
+            // the waste when its card does not fit and no pass is due.
+            const bool playable = CompactPlayable(from, deal);
+            const int cost = nodes_[node].cost;
+            for (const Click click : {Click::Stock, Click::Waste}) {
+                if (click == Click::Stock ? from.passEnded != 0
+                                          : from.passEnded == 0 && !playable) {
+                    continue;
+                }
+                CompactState next = from;
+                const ClickResult result = CompactClick(next, deal, click);
+                if (result.over && !result.won) continue;  // lost: no click counts after it
+                if (Visited(StateIndex(next))) continue;
+                const bool plays = click == Click::Waste && playable;
+                push(next, node, click, plays ? cost : cost + 1);
+            }
+        }
+    }
+    return solution;
+}
+
+}  // namespace solitario

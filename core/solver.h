@@ -1,0 +1,44 @@
+// Perfect play: the only choice a player has is, at each click, the stock or the waste. The
+// solver searches the game's states in order of the clicks spent, so the first win it meets is
+// reached by a shortest click script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/compact_game.h"
+
+namespace solitario {
+
+struct Solution {
+    bool found = false;
+    std::string clicks;        // 'S' stock, 'W' waste: a shortest script, when found
+    std::uint64_t states = 0;  // distinct states the search took up, the start included
+};
+
+// Keeps its tables between searches: a census solves millions of deals with one solver.
+class Solver {
+public:
+    // The shortest script after which at most `cardsLeft` cards are outside the foundations;
+    // with 0, a shortest winning script.
+    Solution Solve(const StockTable& stock, int cardsLeft = 0);
+
+private:
+    struct Node {
+        CompactState state;
+        std::uint32_t parent;
+        Click click;
+        std::int16_t cost;  // clicks so far other than plays
+    };
+
+    bool Visited(std::uint32_t index) const;
+    bool FirstVisit(const CompactState& state);
+    std::string ClicksTo(std::uint32_t node) const;
+
+    std::vector<std::uint64_t> visited_;  // a bit per state, by StateIndex
+    std::vector<Node> nodes_;
+    std::vector<std::vector<std::uint32_t>> buckets_;  // nodes by cost plus bound
+};
+
+}  // namespace solitario

@@ -1,0 +1,382 @@
+#include "tools/odds.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "core/autoplay.h"
+#include "core/compact_game.h"
+#include "core/game.h"
+#include "core/solver.h"
+
+namespace solitario {
+
+namespace {
+
+constexpr int MS_PER_SECOND = 1000;
+constexpr int MS_PER_MINUTE = 60 * MS_PER_SECOND;
+constexpr int MS_PER_HOUR = 60 * MS_PER_MINUTE;
+constexpr int HOURS_PER_DAY = 24;
+constexpr int SECONDS_PER_MINUTE = 60;
+constexpr int MINUTES_PER_HOUR = 60;
+constexpr int CHUNK_MS = 100000;           // a unit of work: a tenth of a million milliseconds
+constexpr int MAX_PASSES = DECK_SIZE + 1;  // every pass but the last plays a card
+constexpr std::uint64_t SAMPLE_SEED = 20240101;
+constexpr double Z_95 = 1.959963984540054;
+constexpr double PERCENT = 100.0;
+constexpr double PERCENTILE_99 = 0.99;
+constexpr int CORE_RATE_GAMES = 100000;
+constexpr auto PROGRESS_EVERY = std::chrono::seconds(10);
+
+TimeOfDay TimeOfMillisecond(int ms)
+{
+    return {ms / MS_PER_HOUR, ms / MS_PER_MINUTE % MINUTES_PER_HOUR,
+            ms / MS_PER_SECOND % SECONDS_PER_MINUTE, ms % MS_PER_SECOND};
+}
+
+std::uint32_t SeedOfMillisecond(int ms) { return SeedForTime(TimeOfMillisecond(ms)); }
+
+struct Tally {
+    long deals = 0;
+    long alwaysWins = 0;
+    long sampled = 0;
+    long perfectWins = 0;
+};
+
+struct Census {
+    Tally total;
+    std::array<Tally, HOURS_PER_DAY> hours{};
+    long msWins = 0;  // always-play wins counted once per millisecond
+    std::array<long, MAX_PASSES + 1> alwaysPasses{};
+    std::array<long, MAX_PASSES + 1> perfectPasses{};
+
+    void Add(const Census& other)
+    {
+        const auto addTally = [](Tally& to, const Tally& from) {
+            to.deals += from.deals;
+            to.alwaysWins += from.alwaysWins;
+            to.sampled += from.sampled;
+            to.perfectWins += from.perfectWins;
+        };
+        addTally(total, other.total);
+        for (int h = 0; h < HOURS_PER_DAY; ++h) addTally(hours[h], other.hours[h]);
+        msWins += other.msWins;
+        for (int p = 0; p <= MAX_PASSES; ++p) {
+            alwaysPasses[p] += other.alwaysPasses[p];
+            perfectPasses[p] += other.perfectPasses[p];
+        }
+    }
+};
+
+// A deal of the sample, found by the census, solved afterwards.
+struct SampledDeal {
+    std::uint32_t seed;
+    int hour;
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
+// reports progress on standard error when the work runs long, as the share of the total weight
+// done (items differ: early in the day a chunk of milliseconds holds eight times the deals).
+void RunOnThreads(
+    int threads, long count, const char* what,
+    const std::function<void(int thread, long item)>& work,
+    const std::function<long(long item)>& weight = [](long) { return 1L; })
+{
+    std::atomic<long> next{0};
+    long done = 0;
+    long weightDone = 0;
+    long weightTotal = 0;
+    for (long item = 0; item < count; ++item) weightTotal += weight(item);
+    std::mutex mutex;
+    std::condition_variable progress;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (long item = next++; item < count; item = next++) {
+                work(t, item);
+                const std::lock_guard<std::mutex> lock(mutex);
+                weightDone += weight(item);
+                if (++done == count) progress.notify_one();
+            }
+        });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!progress.wait_for(lock, PROGRESS_EVERY, [&] { return done == count; })) {
+        std::fprintf(stderr, "odds: %s %.0f%% after %.0f s\n", what,
+                     PERCENT * static_cast<double>(weightDone) / static_cast<double>(weightTotal),
+                     Seconds(start));
+    }
+    lock.unlock();
+    for (std::thread& thread : pool) thread.join();
+}
+
+// Processor time of all threads: on a shared machine the wall clock also counts others' work.
+double CpuSeconds(std::clock_t since)
+{
+    return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
+}
+
+double Percent(long part, long whole)
+{
+    return PERCENT * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+struct Interval {
+    double low;
+    double high;
+};
+
+// The 95 % Wilson score interval of a proportion, in percent.
+Interval Wilson(long wins, long n)
+{
+    const double count = static_cast<double>(n);
+    const double p = static_cast<double>(wins) / count;
+    const double zz = Z_95 * Z_95 / count;
+    const double centre = (p + zz / 2) / (1 + zz);
+    const double half = Z_95 / (1 + zz) * std::sqrt(p * (1 - p) / count + zz / (4 * count));
+    return {PERCENT * (centre - half), PERCENT * (centre + half)};
+}
+
+// Selection sampling: `count` of the ordinals 0..total-1, each set of that size equally likely,
+// in increasing order, from a generator with a fixed seed so that every run draws the same.
+std::vector<long> SampleOrdinals(long total, long count)
+{
+    std::vector<long> chosen;
+    if (count >= total) {
+        for (long i = 0; i < total; ++i) chosen.push_back(i);
+        return chosen;
+    }
+    std::mt19937_64 random(SAMPLE_SEED);
+    constexpr double UNIT = 1.0 / 9007199254740992.0;  // 2^-53
+    constexpr int SHIFT_TO_53_BITS = 11;
+    for (long i = 0; i < total && static_cast<long>(chosen.size()) < count; ++i) {
+        const double u = static_cast<double>(random() >> SHIFT_TO_53_BITS) * UNIT;
+        if (static_cast<double>(total - i) * u <
+            static_cast<double>(count - static_cast<long>(chosen.size()))) {
+            chosen.push_back(i);
+        }
+    }
+    return chosen;
+}
+
+// The raw core, as `--stats` plays: a new game at each millisecond, the rules through the view.
+double CoreGamesPerSecond(int firstMs, int lastMs)
+{
+    const long games = std::min<long>(CORE_RATE_GAMES, static_cast<long>(lastMs) - firstMs + 1);
+    static TimeOfDay time{};
+    SetTimeOfDaySource([] { return time; });
+    NullView view;
+    GameState state;
+    const auto start = std::chrono::steady_clock::now();
+    for (long game = 0; game < games; ++game) {
+        time = TimeOfMillisecond(firstMs + static_cast<int>(game));
+        NewGame(state, NoPump);
+        ClickResult result{false, false};
+        while (!result.over) result = ApplyClick(state, view, ChooseAutoClick(state));
+    }
+    const double seconds = Seconds(start);
+    SetTimeOfDaySource(nullptr);
+    return static_cast<double>(games) / seconds;
+}
+
+}  // namespace
+
+int RunOdds(const OddsOptions& options)
+{
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int firstMs = options.firstMillisecond;
+    const int lastMs = options.lastMillisecond;
+    const long chunks = (static_cast<long>(lastMs) - firstMs) / CHUNK_MS + 1;
+    const auto chunkFirst = [&](long chunk) {
+        return firstMs + static_cast<int>(chunk * CHUNK_MS);
+    };
+    const auto chunkLast = [&](long chunk) {
+        return std::min(lastMs, chunkFirst(chunk) + CHUNK_MS - 1);
+    };
+    // A millisecond starts a deal when its seed differs from the one before: later in the day
+    // neighbouring milliseconds round to the same single-precision seconds.
+    const auto startsDeal = [&](int ms) {
+        return ms == firstMs || SeedOfMillisecond(ms) != SeedOfMillisecond(ms - 1);
+    };
+
+    // First the deals in each chunk, to number them across the range for the sample.
+    std::vector<long> dealsBefore(static_cast<std::size_t>(chunks) + 1, 0);
+    RunOnThreads(threads, chunks, "counting", [&](int, long chunk) {
+        long count = 0;
+        for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) count += startsDeal(ms);
+        dealsBefore[static_cast<std::size_t>(chunk) + 1] = count;
+    });
+    for (long chunk = 0; chunk < chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
+    const long deals = dealsBefore[chunks];
+    const std::vector<long> sample = SampleOrdinals(deals, options.sample);
+    std::vector<SampledDeal> sampled(sample.size());
+
+    // Always-play over every deal.
+    std::vector<Census> perThread(static_cast<std::size_t>(threads));
+    OrderedDeck deck;
+    BuildOrderedDeck(deck);
+    const auto censusStart = std::chrono::steady_clock::now();
+    const std::clock_t censusCpuStart = std::clock();
+    RunOnThreads(
+        threads, chunks, "always-play census",
+        [&](int thread, long chunk) {
+            Census& census = perThread[static_cast<std::size_t>(thread)];
+            long ordinal = dealsBefore[chunk];
+            auto nextSampled = std::lower_bound(sample.begin(), sample.end(), ordinal);
+            StockTable stock;
+            std::uint32_t previousSeed =
+                chunkFirst(chunk) == firstMs ? 0 : SeedOfMillisecond(chunkFirst(chunk) - 1);
+            bool won = false;
+            bool played = false;
+            for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) {
+                const std::uint32_t seed = SeedOfMillisecond(ms);
+                const bool newDeal = ms == firstMs || seed != previousSeed;
+                if (newDeal ||
+                    !played) {  // a chunk may start inside a deal: play it for its milliseconds
+                    DealFromSeed(seed, deck, stock);
+                    const CompactDeal deal = MakeCompactDeal(stock);
+                    CompactState state = CompactStart();
+                    won = CompactAutoPlay(state, deal);
+                    played = true;
+                    if (newDeal) {
+                        const int hour = ms / MS_PER_HOUR;
+                        for (Tally* tally : {&census.total, &census.hours[hour]}) {
+                            ++tally->deals;
+                            tally->alwaysWins += won;
+                        }
+                        if (won) ++census.alwaysPasses[state.passCount + 1];
+                        if (nextSampled != sample.end() && *nextSampled == ordinal) {
+                            sampled[static_cast<std::size_t>(nextSampled - sample.begin())] = {
+                                seed, hour};
+                            ++nextSampled;
+                        }
+                        ++ordinal;
+                    }
+                }
+                census.msWins += won;
+                previousSeed = seed;
+            }
+        },
+        [&](long chunk) { return dealsBefore[chunk + 1] - dealsBefore[chunk]; });
+    const double censusSeconds = Seconds(censusStart);
+    const double censusCpuSeconds = CpuSeconds(censusCpuStart);
+
+    // Perfect play over the sample.
+    std::vector<std::uint64_t> states(sampled.size());
+    std::vector<Solver> solvers(static_cast<std::size_t>(threads));
+    const auto solveStart = std::chrono::steady_clock::now();
+    const std::clock_t solveCpuStart = std::clock();
+    RunOnThreads(
+        threads, static_cast<long>(sampled.size()), "perfect play", [&](int thread, long item) {
+            Census& census = perThread[static_cast<std::size_t>(thread)];
+            const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
+            StockTable stock;
+            DealFromSeed(chosen.seed, deck, stock);
+            const Solution solution = solvers[static_cast<std::size_t>(thread)].Solve(stock);
+            states[static_cast<std::size_t>(item)] = solution.states;
+            for (Tally* tally : {&census.total, &census.hours[chosen.hour]}) {
+                ++tally->sampled;
+                tally->perfectWins += solution.found;
+            }
+            if (solution.found) {
+                const CompactDeal deal = MakeCompactDeal(stock);
+                CompactState state = CompactStart();
+                for (const char c : solution.clicks)
+                    CompactClick(state, deal, c == 'S' ? Click::Stock : Click::Waste);
+                ++census.perfectPasses[state.passCount + 1];
+            }
+        });
+    const double solveSeconds = Seconds(solveStart);
+    const double solveCpuSeconds = CpuSeconds(solveCpuStart);
+
+    Census census;
+    for (const Census& part : perThread) census.Add(part);
+    const long milliseconds = static_cast<long>(lastMs) - firstMs + 1;
+    const TimeOfDay first = TimeOfMillisecond(firstMs);
+    const TimeOfDay last = TimeOfMillisecond(lastMs);
+    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
+                first.millisecond);
+    std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
+    std::printf("milliseconds %ld\n", milliseconds);
+    std::printf("deals %ld\n", deals);
+    std::printf("always_wins %ld\n", census.total.alwaysWins);
+    std::printf("always_win_percent %.4f\n", Percent(census.total.alwaysWins, deals));
+    std::printf("always_win_percent_by_millisecond %.4f\n", Percent(census.msWins, milliseconds));
+    std::printf("perfect_sample %ld\n", census.total.sampled);
+    std::printf("perfect_wins %ld\n", census.total.perfectWins);
+    if (census.total.sampled > 0) {
+        const Interval interval = Wilson(census.total.perfectWins, census.total.sampled);
+        std::printf("perfect_win_percent %.4f\n",
+                    Percent(census.total.perfectWins, census.total.sampled));
+        std::printf("perfect_low_percent %.4f\n", interval.low);
+        std::printf("perfect_high_percent %.4f\n", interval.high);
+    }
+    for (int h = 0; h < HOURS_PER_DAY; ++h) {
+        const Tally& t = census.hours[h];
+        if (t.deals == 0) continue;
+        std::printf(
+            "hour %d deals %ld always_wins %ld always_win_percent %.4f sampled %ld perfect_wins "
+            "%ld",
+            h, t.deals, t.alwaysWins, Percent(t.alwaysWins, t.deals), t.sampled, t.perfectWins);
+        if (t.sampled > 0) {
+            const Interval interval = Wilson(t.perfectWins, t.sampled);
+            std::printf(
+                " perfect_win_percent %.4f perfect_low_percent %.4f perfect_high_percent %.4f",
+                Percent(t.perfectWins, t.sampled), interval.low, interval.high);
+        }
+        std::putchar('\n');
+    }
+    for (int p = 1; p <= MAX_PASSES; ++p) {
+        if (census.alwaysPasses[p] > 0)
+            std::printf("always_passes %d %ld\n", p, census.alwaysPasses[p]);
+    }
+    for (int p = 1; p <= MAX_PASSES; ++p) {
+        if (census.perfectPasses[p] > 0)
+            std::printf("perfect_passes %d %ld\n", p, census.perfectPasses[p]);
+    }
+
+    std::printf("threads %d\n", threads);
+    std::printf("census_seconds %.3f\n", censusSeconds);
+    std::printf("census_cpu_seconds %.3f\n", censusCpuSeconds);
+    std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / censusSeconds);
+    std::printf("census_games_per_cpu_second %.0f\n",
+                static_cast<double>(deals) / censusCpuSeconds);
+    std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(firstMs, lastMs));
+    if (!states.empty()) {
+        std::sort(states.begin(), states.end());
+        const auto at = [&](double q) {
+            return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))];
+        };
+        std::printf("solver_seconds %.3f\n", solveSeconds);
+        std::printf("solver_cpu_seconds %.3f\n", solveCpuSeconds);
+        std::printf("solver_deals_per_second %.1f\n",
+                    static_cast<double>(states.size()) / solveSeconds);
+        std::printf("solver_deals_per_cpu_second %.1f\n",
+                    static_cast<double>(states.size()) / solveCpuSeconds);
+        std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
+        std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
+        std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));
+    }
+    return 0;
+}
+
+}  // namespace solitario

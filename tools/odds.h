@@ -1,0 +1,20 @@
+// The odds of the day: every deal the clock can produce, played by always-play, and a uniform
+// sample of them solved for perfect play.
+#pragma once
+
+namespace solitario {
+
+constexpr long DEFAULT_ODDS_SAMPLE = 40000;
+constexpr int MS_PER_DAY = 86400000;
+
+struct OddsOptions {
+    long sample = DEFAULT_ODDS_SAMPLE;
+    int threads = 0;  // 0: one per core
+    int firstMillisecond = 0;
+    int lastMillisecond = MS_PER_DAY - 1;  // included
+};
+
+// Prints the report ("key value" lines) on standard output; returns the exit code.
+int RunOdds(const OddsOptions& options);
+
+}  // namespace solitario
