@@ -57,15 +57,25 @@ void DrawEmptyTable()
     DrawEmptySlot(ID_WASTE);
 }
 
-// Yes starts a new game; any other answer, or a box that could not be shown, ends the program.
+// Yes starts a new game; No, or a box that could not be shown (0), ends the program.
 // Returns whether the window still exists.
 bool Prompt(const char* text)
 {
     busy = true;
-    // Modal to the whole thread: the main window is disabled while the question is open.
-    const int answer = MessageBoxW(nullptr, FromWindows1252(text).c_str(),
-                                   FromWindows1252(PROMPT_CAPTION).c_str(), MB_YESNO | MB_TASKMODAL);
+    int answer;
+    do {
+        // Modal to the whole thread: the main window is disabled while the question is open.
+        answer = MessageBoxW(nullptr, FromWindows1252(text).c_str(),
+                             FromWindows1252(PROMPT_CAPTION).c_str(), MB_YESNO | MB_TASKMODAL);
+        // Wine answers Escape and the close box of a Yes/No box with IDCANCEL, which Windows
+        // never does: there the player can only say Yes or No, so the question stands.
+    } while (answer == IDCANCEL && IsWindow(mainWindow));
     busy = false;
+    if (!IsWindow(mainWindow)) return false;
+    // A task-modal box without an owner leaves no window active when it closes (under Wine):
+    // the main window takes activation back, and with it the keys and the pile's focus.
+    SetForegroundWindow(mainWindow);
+    SetActiveWindow(mainWindow);
     if (answer == IDYES) {
         RestartGame();
         return true;

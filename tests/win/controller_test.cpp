@@ -2,6 +2,7 @@
 // in which order, and the prompts at the end of a game.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <random>
 #include <set>
@@ -78,6 +79,10 @@ public:
 struct PromptAnswer {
     int button = IDNO;
     std::function<void(HWND box)> whileOpen;
+    // How the box is answered; by default a click on `button`.
+    std::function<void(HWND box)> respond;
+    HWND skip = nullptr;  // a box that is still closing, not the one to answer
+    HWND box = nullptr;
     bool seen = false;
     std::wstring text;
     bool mainWindowEnabled = true;
@@ -87,16 +92,21 @@ PromptAnswer* pendingAnswer = nullptr;
 void CALLBACK AnswerPrompt(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND box = FindWindowW(L"#32770", L"Solitario Brevan");
-    if (!box || !pendingAnswer) return;
+    if (!box || !pendingAnswer || box == pendingAnswer->skip) return;
     KillTimer(nullptr, timer);
     PromptAnswer& answer = *std::exchange(pendingAnswer, nullptr);
     answer.seen = true;
+    answer.box = box;
     wchar_t text[256] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message text of a message box
     answer.text = text;
     answer.mainWindowEnabled = IsWindowEnabled(mainWindow) != FALSE;
     if (answer.whileOpen) answer.whileOpen(box);
-    PostMessageW(GetDlgItem(box, answer.button), BM_CLICK, 0, 0);
+    if (answer.respond) {
+        answer.respond(box);
+    } else {
+        PostMessageW(GetDlgItem(box, answer.button), BM_CLICK, 0, 0);
+    }
 }
 
 void ArmPrompt(PromptAnswer& answer)
@@ -398,6 +408,102 @@ TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
     for (int round = 0; round < 2; ++round) loseAndRestart();
     EXPECT_EQ(LiveGdiHandles(), handles);
     EXPECT_EQ(GdiObjectsHeld(), held);
+}
+
+// Wine answers Escape and the close box of a Yes/No box with IDCANCEL, where Windows ignores
+// both: the question stands, and the same box comes back until it is answered Yes or No.
+TEST_F(ControllerTest, EscapeOrTheCloseBoxAtAPromptAsksTheSameQuestionAgain)
+{
+    const std::pair<const char*, void (*)(HWND)> dismissals[] = {
+        {"Escape",
+         [](HWND box) {
+             PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+             PostMessageW(box, WM_KEYUP, VK_ESCAPE, 0);
+         }},
+        {"the close box", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& [how, dismiss] : dismissals) {
+        if (!IsWindow(window)) window = CreateMainWindow(nullptr);
+        Start(123);
+        PromptAnswer again;
+        again.button = IDNO;
+        PromptAnswer first;
+        first.respond = [&, dismiss = dismiss](HWND box) {
+            dismiss(box);
+            again.skip = box;
+            ArmPrompt(again);
+        };
+        ArmPrompt(first);
+        LoseFirstPass();
+        ASSERT_TRUE(first.seen) << how;
+        EXPECT_TRUE(again.seen) << how << " leaves the question open";
+        EXPECT_NE(again.box, first.box) << how;
+        EXPECT_EQ(again.text, first.text) << how;
+        EXPECT_FALSE(IsWindow(window)) << how << ", then No: the window ends";
+    }
+}
+
+int dialogsRefused = 0;
+
+LRESULT CALLBACK RefuseDialogs(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        const wchar_t* type = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass;
+        const bool dialog = IS_INTRESOURCE(type) ? type == WC_DIALOG
+                                                 : std::wcscmp(type, L"#32770") == 0;
+        if (dialog) {
+            ++dialogsRefused;
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(ControllerTest, APromptThatCannotBeShownCountsAsNo)
+{
+    Start(123);
+    dialogsRefused = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseDialogs, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    LoseFirstPass();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(dialogsRefused, 1) << "asked once, not again and again";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// The box has no owner: when it closes, nothing would be active and keys would reach nothing.
+TEST_F(ControllerTest, AfterYesTheMainWindowIsActiveWithTheFocusOnThePileClickedLast)
+{
+    Start(123);
+    PromptAnswer answer;
+    answer.button = IDYES;
+    HWND focusAtPrompt = nullptr;
+    answer.whileOpen = [&](HWND) { focusAtPrompt = GetFocus(); };
+    ArmPrompt(answer);
+    LoseFirstPass();  // the stock, clicked last, has the focus
+    ASSERT_TRUE(answer.seen);
+    PumpPending();
+    EXPECT_NE(focusAtPrompt, GetDlgItem(window, ID_STOCK)) << "the box had taken the focus";
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(GetForegroundWindow(), window);
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, ID_STOCK));
+}
+
+// Losing activation remembers the focus; regaining it gives the focus back, wherever it went.
+TEST_F(ControllerTest, ActivationKeepsTheFocusOfTheMainWindow)
+{
+    Start(123);
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    HWND stock = GetDlgItem(window, ID_STOCK);
+    SetFocus(waste);
+    SendMessageW(window, WM_NCACTIVATE, FALSE, 0);
+    SetFocus(stock);
+    SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(GetFocus(), waste);
+    // Given back once: a later activation leaves the focus where it is.
+    SetFocus(stock);
+    SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(GetFocus(), stock);
 }
 
 TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)
