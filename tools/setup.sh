@@ -47,4 +47,7 @@ install_missing "${packages[@]}"
 if (source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" && [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]); then
   echo "setup: this kernel runs no 32-bit process; the Windows tests run as 64-bit under wine64"
   install_missing "${packages_64bit[@]}"
+else
+  # The black-box game preloads libfaketime into 32-bit Wine: that needs the 32-bit library.
+  install_missing libfaketime:i386
 fi

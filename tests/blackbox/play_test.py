@@ -15,6 +15,7 @@ that leaves its windows to the window manager, as a player's does.
 import argparse
 import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -44,6 +45,8 @@ PROMPT_WAIT_SECONDS = 1.0
 # would stretch every sleep of the deal a thousandfold as well.) The Wine server is started before,
 # outside the fake clock, so that its timers run on real time.
 FAKE_CLOCK_STEP = "i0.000000001"
+FAKETIME_LIBRARY = "libfaketimeMT.so.1"
+FAKETIME_FOLDERS = ["/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/i386-linux-gnu/faketime"]
 # Always clicking the waste when its card fits loses this deal in 50 clicks.
 LOSS_TIME = "12:00:00.000"
 # A deal that some sequence of clicks wins (the replay tool's solver finds the shortest).
@@ -129,25 +132,36 @@ class Game:
         env = dict(os.environ)
         command = ["wine", exe]
         if clock:
+            # libfaketime preloaded into the game itself. Its faketime wrapper would share the
+            # clock through a semaphore, and a Wine process that exits with a thread inside a
+            # clock reading leaves the wrapper waiting on it for ever. The library is found by
+            # name, so that a 32-bit Wine loads the 32-bit one.
+            env["LD_PRELOAD"] = FAKETIME_LIBRARY
+            env["LD_LIBRARY_PATH"] = ":".join(
+                [*FAKETIME_FOLDERS, *filter(None, [env.get("LD_LIBRARY_PATH")])])
+            env["FAKETIME"] = f"@{clock} {FAKE_CLOCK_STEP}"
             env["FAKETIME_DONT_RESET"] = "1"
-            command = ["faketime", "-f", f"@{clock} {FAKE_CLOCK_STEP}", *command]
+            # File times stay true: with them faked, Wine takes its prefix for outdated and
+            # updates it at every start.
+            env["NO_FAKE_STAT"] = "1"
         if zone:
             env["TZ"] = zone
         # Only a window that was not there before belongs to this run's process.
         before = set(game_windows())
+        # A session of its own, so that ending the run ends the game and not only its wrapper.
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
         windows = wait_for(lambda: [w for w in game_windows()
                                     if w not in before and screen.window_rectangle(w)], 30, 0.05)
         if not windows:
-            self.process.kill()
+            self.end()
             raise SystemExit("the game's window never appeared")
         self.window = windows[0]
         self.known = before | {self.window}
         # Wine pushes pixels to the screen lazily: wait until the table has been drawn.
         self.origin = wait_for(self._find_client, 10, 0.05)
         if not self.origin:
-            self.process.kill()
+            self.end()
             raise SystemExit("the game's table never appeared on the screen")
 
     def _find_client(self):
@@ -205,13 +219,15 @@ class Game:
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            self.process.kill()
+            self.end()
             return None
 
     def end(self):
-        if self.alive():
-            self.process.kill()
-            self.process.wait()
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
 
 
 class Prompt:
@@ -435,7 +451,7 @@ def main():
     random.seed(1)
     replay = Replay(args.replay)
     if args.prefix:
-        os.environ["WINEPREFIX"] = args.prefix
+        os.environ["WINEPREFIX"] = os.path.abspath(args.prefix)
     # Keys left down in the X server by an earlier program would answer a prompt by themselves.
     check(not screen.keys_down(), "no key is held down before the game starts")
     # One Wine server for the run, started outside any fake clock; a fresh one, so that no key

@@ -410,6 +410,24 @@ TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
     EXPECT_EQ(GdiObjectsHeld(), held);
 }
 
+TEST_F(ControllerTest, NoAtASecondPromptAfterYesEndsTheWindow)
+{
+    Start(123);
+    PromptAnswer yes;
+    yes.button = IDYES;
+    ArmPrompt(yes);
+    LoseFirstPass();
+    ASSERT_TRUE(yes.seen);
+    PumpPending();
+    PromptAnswer no;
+    no.button = IDNO;
+    no.skip = yes.box;
+    ArmPrompt(no);
+    LoseFirstPass();
+    ASSERT_TRUE(no.seen);
+    EXPECT_FALSE(IsWindow(window));
+}
+
 // Wine answers Escape and the close box of a Yes/No box with IDCANCEL, where Windows ignores
 // both: the question stands, and the same box comes back until it is answered Yes or No.
 TEST_F(ControllerTest, EscapeOrTheCloseBoxAtAPromptAsksTheSameQuestionAgain)
