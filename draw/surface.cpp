@@ -226,13 +226,12 @@ BitmapImage LoadCardBitmap(std::string_view name, int width, int height)
     if (width == info.bmWidth && height == info.bmHeight) {
         image.bitmap = std::move(loaded);
     } else {
-        {
-            WindowDc screen(nullptr);
-            image.bitmap = OwnedBitmap(CreateCompatibleBitmap(screen.Get(), width, height));
-        }
-        if (!image.bitmap) return BitmapImage{};
         MemoryDc source(CreateCompatibleDC(nullptr));
         SelectionGuard sourceSelection(source.Get(), loaded.Get());
+        // The loaded picture is already in the screen's format: a bitmap compatible with the DC
+        // that holds it is one too, without asking the window system for the screen's DC.
+        image.bitmap = OwnedBitmap(CreateCompatibleBitmap(source.Get(), width, height));
+        if (!image.bitmap) return BitmapImage{};
         SelectionGuard targetSelection(image.dc.Get(), image.bitmap.Get());
         // The DC's default stretching mode, BLACKONWHITE, ANDs the dropped pixels into the kept ones.
         StretchBlt(image.dc.Get(), 0, 0, width, height, source.Get(), 0, 0, info.bmWidth,
@@ -265,7 +264,12 @@ bool PaintSurface(const DRAWITEMSTRUCT& item)
 {
     const DrawingSurface* surface = SurfaceOf(item.hwndItem);
     if (!surface || !(item.itemAction & ODA_DRAWENTIRE)) return false;
-    BitBlt(item.hDC, 0, 0, surface->pixels.cx, surface->pixels.cy, surface->dc.Get(), 0, 0, SRCCOPY);
+    // rcItem is always the whole control; the DC is clipped to what needs painting, and copying
+    // only its bounds spares the copy of pixels that the clip would throw away.
+    RECT update{};
+    if (GetClipBox(item.hDC, &update) == ERROR) update = item.rcItem;
+    BitBlt(item.hDC, update.left, update.top, update.right - update.left, update.bottom - update.top,
+           surface->dc.Get(), update.left, update.top, SRCCOPY);
     return true;
 }
 

@@ -1,43 +1,68 @@
 #!/usr/bin/env bash
 # Launch-to-window time, memory and idle CPU of the game, beside Wine's own Minesweeper in the
-# same run. Needs the Windows build, a prepared prefix (tools/test.sh makes both) and a display.
-#   DISPLAY=:N tools/bench_window.sh [runs]
+# same run, then the black-box latency of a stock click (X click to the new card on screen).
+# Needs the Windows build, a prepared prefix (tools/test.sh makes both) and a display.
+#   DISPLAY=:N tools/bench_window.sh [runs] [games for the click latency]
+# Ends only the processes it started: other games and tests may share the display and the prefix.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/wine-env.sh
 source "$root/tools/wine-env.sh"
 runs="${1:-5}"
+games="${2:-20}"
 wineserver -p 60 >/dev/null 2>&1 || true  # a warm server, as after the first launch of a session
+
+started=""
+cleanup() {
+  if [ -n "$started" ]; then
+    kill "$started" 2>/dev/null || true
+    wait "$started" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+# Resident memory of a process by kind of mapping, from /proc/PID/smaps, in KiB.
+memory_by_mapping() {  # pid, executable's file name
+  awk -v exe="$2" '
+    /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : ""; for (i = 7; i <= NF; i++) name = name " " $i }
+    /^Rss:/ {
+      rss += $2
+      if (name == "[heap]") heap += $2
+      else if (name ~ /^\/SYSV/) shm += $2
+      else if (index(name, exe) > 0) image += $2
+      else if (name ~ /^\//) files += $2
+      else anon += $2
+    }
+    END { printf "resident %d KiB: anonymous %d, [heap] %d, shared memory %d, the executable %d, other files %d\n",
+                 rss, anon, heap, shm, image, files }' "/proc/$1/smaps"
+}
 
 measure() {  # name, window title, command...
   local name="$1" title="$2"; shift 2
   local launches=()
   for _ in $(seq "$runs"); do
-    local start end pid
+    local start end
     start=$(date +%s%N)
+    # Started by path, the program is the very process started here (no start.exe between).
     "$@" >/dev/null 2>&1 &
-    pid=$!
+    started=$!
     # xdotool's own --sync looks only every half second.
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
+    until xdotool search --onlyvisible --pid "$started" --name "$title" >/dev/null 2>&1; do sleep 0.005; done
     end=$(date +%s%N)
     launches+=($(( (end - start) / 1000000 )))
     sleep 1
-    local exe_pid
     if [ "${#launches[@]}" -eq "$runs" ]; then
-      # The program's own process: its resident memory, and its CPU over 10 s of idling.
-      exe_pid=$(pgrep -n -f "${name}")
-      local rss ticks0 ticks1
-      rss=$(awk '/VmRSS/ {print $2}' "/proc/$exe_pid/status")
-      ticks0=$(awk '{print $14 + $15}' "/proc/$exe_pid/stat")
+      # Its resident memory by mapping, and its CPU over 10 s of idling.
+      echo "$name: $(memory_by_mapping "$started" "$name")"
+      local ticks0 ticks1 hz
+      ticks0=$(awk '{print $14 + $15}' "/proc/$started/stat")
       sleep 10
-      ticks1=$(awk '{print $14 + $15}' "/proc/$exe_pid/stat")
-      local hz
+      ticks1=$(awk '{print $14 + $15}' "/proc/$started/stat")
       hz=$(getconf CLK_TCK)
-      echo "$name: resident memory ${rss} KiB; idle CPU $(awk -v d=$((ticks1 - ticks0)) -v hz="$hz" 'BEGIN {printf "%.1f", 100 * d / hz / 10}')% of a core"
+      echo "$name: idle CPU $(awk -v d=$((ticks1 - ticks0)) -v hz="$hz" 'BEGIN {printf "%.1f", 100 * d / hz / 10}')% of a core"
     fi
-    kill "$pid" 2>/dev/null || true
-    pkill -f "$name" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    cleanup
+    started=""
     sleep 0.5
   done
   printf '%s: launch to window shown, ms:' "$name"
@@ -46,4 +71,5 @@ measure() {  # name, window title, command...
 }
 
 measure Solitario.exe '^Solitario Brevan$' wine "$SOLITARIO_BUILD/ui/Solitario.exe"
-measure winemine 'Minesweeper|WineMine' wine winemine
+measure winemine.exe 'Minesweeper|WineMine' wine 'C:\windows\system32\winemine.exe'
+python3 "$root/tools/click_latency.py" --games "$games" --memory-after "$SOLITARIO_BUILD/ui/Solitario.exe"

@@ -1,12 +1,11 @@
 #include "ui/controller.h"
 
-#include <mmsystem.h>
-
 #include "draw/info_panel.h"
 #include "draw/piles.h"
 #include "draw/surface.h"
 #include "draw/text.h"
 #include "ui/main_window.h"
+#include "ui/timer_resolution.h"
 
 namespace solitario {
 
@@ -17,7 +16,6 @@ constexpr const char* LOSS_PROMPT =
     "Solitario Incompleto ...\r\nLo Sentimos !!!\r\nQuieres volverlo a intentar?";
 constexpr const char* WIN_PROMPT =
     "Solitario finalizado con exito ...\r\nEnhorabuena !!!\r\nQuieres volver a jugar?";
-constexpr UINT TIMER_RESOLUTION_MS = 1;
 
 GameState game;
 HWND savedFocus = nullptr;
@@ -43,11 +41,10 @@ WindowView view;
 void Deal()
 {
     busy = true;
-    // The deal sleeps a millisecond about 260 times; at the default timer resolution each sleep
-    // would last a whole tick and the deal several seconds.
-    timeBeginPeriod(TIMER_RESOLUTION_MS);
-    NewGame(game, PumpEvents);
-    timeEndPeriod(TIMER_RESOLUTION_MS);
+    {
+        const FineTimerResolution fineSleeps;
+        NewGame(game, PumpEvents);
+    }
     busy = false;
 }
 

@@ -230,6 +230,16 @@ TEST_F(ControllerTest, StartShowsAFreshTable)
     EXPECT_TRUE(white);
 }
 
+// The timer library is wanted only while a deal sleeps: loaded for the deal, gone after it.
+TEST_F(ControllerTest, TheTimerLibraryIsLoadedForTheDealOnly)
+{
+    bool loadedDuringTheDeal = false;
+    onDeal = [&] { loadedDuringTheDeal = GetModuleHandleW(L"winmm.dll") != nullptr; };
+    Start(0);
+    EXPECT_TRUE(loadedDuringTheDeal);
+    EXPECT_EQ(GetModuleHandleW(L"winmm.dll"), nullptr);
+}
+
 // Plays whole games through the surfaces beside a shadow game, and checks each click's drawing
 // against the rules' view calls and against the fixed pattern of its kind.
 TEST_F(ControllerTest, EachClickDrawsWhatItsKindDraws)

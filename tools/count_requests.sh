@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Counts the wineserver requests of one stock click, by kind: every request is a round trip to
+# another process, and on a busy machine the round trips, not the drawing, make up most of a
+# click. Restarts the Wine server of the build's own prefix with its request trace on.
+#   DISPLAY=:N tools/count_requests.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/wine-env.sh
+source "$root/tools/wine-env.sh"
+trace="$(mktemp)"
+server_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+  rm -f "$trace"
+}
+trap cleanup EXIT
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+wineserver -f -d1 2>"$trace" &
+server_pid=$!
+wine "$SOLITARIO_BUILD/tools/click_bench.exe" --one-click
+wineserver -k >/dev/null 2>&1 || true
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+# Requests are the trace lines "tid: name( ... )"; replies read "name() = ...".
+awk '/text=L"click begins"/ {inside = 1; next}
+     /text=L"click ends"/ {inside = 0}
+     inside && /^[0-9a-f]+: [a-z_]+\(/ && !/\) = / {
+       name = $2; sub(/\(.*/, "", name); count[name]++; total++ }
+     END { for (n in count) printf "%5d %s\n", count[n], n; printf "%5d requests in one stock click\n", total }' \
+  "$trace" | sort -rn
