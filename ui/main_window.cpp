@@ -67,11 +67,6 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(reinterpret_cast<HDC>(wParam), book->text);
         SetBkColor(reinterpret_cast<HDC>(wParam), book->background);
         return reinterpret_cast<INT_PTR>(book->backgroundBrush.Get());
-    case WM_CTLCOLORSTATIC:
-        // Asked by every surface at every repaint. The surfaces paint themselves and use no brush,
-        // but an unanswered question costs the theme's lookup of a window property, a round trip
-        // to the Wine server, at each of the fifty repaints of a stock click.
-        return book ? reinterpret_cast<INT_PTR>(book->backgroundBrush.Get()) : FALSE;
     case WM_SYSCOMMAND:
         if ((wParam & SYSTEM_COMMAND_BITS) != SC_CLOSE) return FALSE;
         EndMainWindow(window, 0);
