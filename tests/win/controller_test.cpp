@@ -420,24 +420,6 @@ TEST_F(ControllerTest, GamesLostAndRestartedLeaveNoGdiObjectBehind)
     EXPECT_EQ(GdiObjectsHeld(), held);
 }
 
-TEST_F(ControllerTest, NoAtASecondPromptAfterYesEndsTheWindow)
-{
-    Start(123);
-    PromptAnswer yes;
-    yes.button = IDYES;
-    ArmPrompt(yes);
-    LoseFirstPass();
-    ASSERT_TRUE(yes.seen);
-    PumpPending();
-    PromptAnswer no;
-    no.button = IDNO;
-    no.skip = yes.box;
-    ArmPrompt(no);
-    LoseFirstPass();
-    ASSERT_TRUE(no.seen);
-    EXPECT_FALSE(IsWindow(window));
-}
-
 // Wine answers Escape and the close box of a Yes/No box with IDCANCEL, where Windows ignores
 // both: the question stands, and the same box comes back until it is answered Yes or No.
 TEST_F(ControllerTest, EscapeOrTheCloseBoxAtAPromptAsksTheSameQuestionAgain)
@@ -534,15 +516,29 @@ TEST_F(ControllerTest, ActivationKeepsTheFocusOfTheMainWindow)
     EXPECT_EQ(GetFocus(), stock);
 }
 
+// No ends the window, at the first prompt or at one after a Yes.
 TEST_F(ControllerTest, NoAtTheLossPromptEndsTheWindow)
 {
-    Start(123);
-    PromptAnswer answer;
-    answer.button = IDNO;
-    ArmPrompt(answer);
-    LoseFirstPass();
-    ASSERT_TRUE(answer.seen);
-    EXPECT_FALSE(IsWindow(window));
+    for (int yesBefore : {0, 1}) {
+        if (!IsWindow(window)) window = CreateMainWindow(nullptr);
+        Start(123);
+        PromptAnswer yes;
+        if (yesBefore) {
+            yes.button = IDYES;
+            ArmPrompt(yes);
+            LoseFirstPass();
+            ASSERT_TRUE(yes.seen);
+            PumpPending();
+            ASSERT_TRUE(IsWindow(window));
+        }
+        PromptAnswer answer;
+        answer.button = IDNO;
+        answer.skip = yes.box;
+        ArmPrompt(answer);
+        LoseFirstPass();
+        ASSERT_TRUE(answer.seen) << yesBefore;
+        EXPECT_FALSE(IsWindow(window)) << yesBefore;
+    }
     EXPECT_EQ(RunMainWindow(window), 0);
 }
 
