@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ googletest libgtest-dev
+  cmake make g++ googletest libgtest-dev git
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine
   # Wine draws "Arial" with Liberation Sans, which has Arial's metrics; without it another face
