@@ -39,6 +39,11 @@ BMP_INFO_HEADER_BYTES = 40
 HOLD_SECONDS = (0.05, 0.15)  # how long a person holds the button down
 PAUSE_SECONDS = 0.03  # between one click's release and the next move
 PROMPT_LINES = 3
+# The lines of each prompt, widest first: "Quieres volverlo a intentar?", "Solitario Incompleto ...",
+# "Lo Sentimos !!!"; and "Solitario finalizado con exito ...", "Quieres volver a jugar?",
+# "Enhorabuena !!!".
+LOSS_LINES_BY_WIDTH = [2, 0, 1]
+WIN_LINES_BY_WIDTH = [0, 2, 1]
 PROMPT_WAIT_SECONDS = 1.0
 # A stopped clock: libfaketime starts the game at the given local time and moves it on by a
 # nanosecond at each reading only, so the deal is the deal of that time. (A slowed clock, "x0.001",
@@ -245,7 +250,7 @@ class Prompt:
 
     def read(self):
         self.rect = screen.window_rectangle(self.window)
-        self.face, self.lines, self.buttons = None, [], []
+        self.face, self.lines, self.buttons, self.widths = None, [], [], []
         if not self.rect:
             return
         x, y, width, height = self.rect
@@ -266,6 +271,11 @@ class Prompt:
                      and sum(p == self.face for p in row) >= self.TEXT_ROW_FACE_SHARE * width
                      for row in rows[:text_end]]
         self.lines = [(y + a, y + b) for a, b in self._runs(text_rows)]
+        # How wide each line is drawn: the span of its dark pixels.
+        self.widths = []
+        for a, b in self._runs(text_rows):
+            dark = [i for row in rows[a:b] for i, p in enumerate(row) if max(p) <= self.DARK]
+            self.widths.append(max(dark) - min(dark) + 1)
 
     @staticmethod
     def _runs(flags):
@@ -280,6 +290,10 @@ class Prompt:
 
     def readable(self):
         return len(self.lines) == PROMPT_LINES and len(self.buttons) == 2
+
+    def lines_by_width(self):
+        """The line numbers, widest line first: the texts' shapes tell the prompts apart."""
+        return sorted(range(len(self.widths)), key=lambda i: -self.widths[i])
 
     def describe(self):
         return (f"face {self.face}, {len(self.lines)} text lines, {len(self.buttons)} buttons"
@@ -306,7 +320,7 @@ def fresh_table(game):
     return empty and game.pixel(shot, STOCK[0] + centre[0], STOCK[1] + centre[1]) == PALE_YELLOW
 
 
-def prompt_as_seen(game, where, what):
+def prompt_as_seen(game, where, what, lines_by_width):
     """Waits for the prompt and checks what a player sees of it; returns it when readable."""
     prompt = game.prompt(5)
     if not check(prompt is not None, f"{where}: the {what} prompt opens"):
@@ -318,6 +332,9 @@ def prompt_as_seen(game, where, what):
                                     f"and two buttons on the screen ({prompt.describe()}, "
                                     f"{shown_after:.2f} s after it opened)"):
         return None
+    check(prompt.lines_by_width() == lines_by_width,
+          f"{where}: its lines have the shapes of the {what} prompt's text "
+          f"(widths {prompt.widths} pixels)")
     time.sleep(PROMPT_WAIT_SECONDS)
     prompt.read()
     check(game.alive() and prompt.readable(),
@@ -337,7 +354,7 @@ def loss_then_yes_then_no(exe, replay, cards, where):
         check(bool(wait_for(lambda: game.shows(game.table(), WASTE, second), 3)),
               f"{where}: the first stock click shows row 2 of the deal of {LOSS_TIME}")
         game.play(clicks[1:])
-        prompt = prompt_as_seen(game, where, "loss")
+        prompt = prompt_as_seen(game, where, "loss", LOSS_LINES_BY_WIDTH)
         if not prompt:
             return
         prompt.answer(YES)
@@ -348,7 +365,7 @@ def loss_then_yes_then_no(exe, replay, cards, where):
         # The clock has barely moved, so the new game has the same deal.
         game.known |= {prompt.window}
         game.play(clicks)
-        prompt = prompt_as_seen(game, where, "second loss")
+        prompt = prompt_as_seen(game, where, "second loss", LOSS_LINES_BY_WIDTH)
         if not prompt:
             return
         prompt.answer(NO)
@@ -369,7 +386,7 @@ def win_then_no(exe, replay, cards, where):
         shot = game.table()
         check(all(game.shows(shot, pile, king) for pile, king in zip(FOUNDATIONS, kings)),
               f"{where}: after {len(clicks)} clicks every foundation shows its king")
-        prompt = prompt_as_seen(game, where, "win")
+        prompt = prompt_as_seen(game, where, "win", WIN_LINES_BY_WIDTH)
         if not prompt:
             return
         prompt.answer(NO)
