@@ -162,13 +162,13 @@ struct Options {
     const char* help = nullptr;
 };
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;
     bool takesValue;
     const char* Options::*field;
 };
 
-constexpr OptionSpec OPTION_SPECS[] = {
+constexpr KnownOption KNOWN_OPTIONS[] = {
     {"--time", true, &Options::time},       {"--deck", true, &Options::deck},
     {"--clicks", true, &Options::clicks},   {"--auto", false, &Options::autoPlay},
     {"--solve", false, &Options::solve},    {"--stats", true, &Options::stats},
@@ -291,14 +291,14 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : OPTION_SPECS) {
-            if (option == candidate.name) spec = &candidate;
+        const KnownOption* known = nullptr;
+        for (const KnownOption& candidate : KNOWN_OPTIONS) {
+            if (option == candidate.name) known = &candidate;
         }
-        if (spec == nullptr) return Usage("unknown argument " + option);
-        if (options.*spec->field != nullptr) return Usage(option + " given twice");
-        if (spec->takesValue && i + 1 >= argc) return Usage(option + " needs a value");
-        options.*spec->field = spec->takesValue ? argv[++i] : "";
+        if (known == nullptr) return Usage("unknown argument " + option);
+        if (options.*known->field != nullptr) return Usage(option + " given twice");
+        if (known->takesValue && i + 1 >= argc) return Usage(option + " needs a value");
+        options.*known->field = known->takesValue ? argv[++i] : "";
     }
     if (options.help != nullptr) {
         std::fputs(USAGE, stdout);
