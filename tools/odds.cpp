@@ -24,12 +24,6 @@ namespace solitario {
 
 namespace {
 
-constexpr int MS_PER_SECOND = 1000;
-constexpr int MS_PER_MINUTE = 60 * MS_PER_SECOND;
-constexpr int MS_PER_HOUR = 60 * MS_PER_MINUTE;
-constexpr int HOURS_PER_DAY = 24;
-constexpr int SECONDS_PER_MINUTE = 60;
-constexpr int MINUTES_PER_HOUR = 60;
 constexpr int CHUNK_MS = 100000;           // a unit of work: a tenth of a million milliseconds
 constexpr int MAX_PASSES = DECK_SIZE + 1;  // every pass but the last plays a card
 constexpr std::uint64_t SAMPLE_SEED = 20240101;
@@ -38,12 +32,6 @@ constexpr double PERCENT = 100.0;
 constexpr double PERCENTILE_99 = 0.99;
 constexpr int CORE_RATE_GAMES = 100000;
 constexpr auto PROGRESS_EVERY = std::chrono::seconds(10);
-
-TimeOfDay TimeOfMillisecond(int ms)
-{
-    return {ms / MS_PER_HOUR, ms / MS_PER_MINUTE % MINUTES_PER_HOUR,
-            ms / MS_PER_SECOND % SECONDS_PER_MINUTE, ms % MS_PER_SECOND};
-}
 
 std::uint32_t SeedOfMillisecond(int ms) { return SeedForTime(TimeOfMillisecond(ms)); }
 

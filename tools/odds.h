@@ -2,10 +2,11 @@
 // sample of them solved for perfect play.
 #pragma once
 
+#include "tools/time_of_day.h"
+
 namespace solitario {
 
 constexpr long DEFAULT_ODDS_SAMPLE = 40000;
-constexpr int MS_PER_DAY = 86400000;
 
 struct OddsOptions {
     long sample = DEFAULT_ODDS_SAMPLE;

@@ -13,18 +13,13 @@
 #include "core/game.h"
 #include "core/solver.h"
 #include "tools/odds.h"
+#include "tools/time_of_day.h"
 
 using namespace solitario;
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr int MS_PER_SECOND = 1000;
-constexpr int MS_PER_MINUTE = 60 * MS_PER_SECOND;
-constexpr int MS_PER_HOUR = 60 * MS_PER_MINUTE;
-constexpr int HOURS_PER_DAY = 24;
-constexpr int MINUTES_PER_HOUR = 60;
-constexpr int SECONDS_PER_MINUTE = 60;
 constexpr long MAX_THREADS = 256;
 
 class PrintingView final : public GameView {
@@ -128,9 +123,7 @@ int RunStats(long games)
     long long passes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long game = 0; game < games; ++game) {
-        const long ms = game % (static_cast<long>(HOURS_PER_DAY) * MS_PER_HOUR);
-        fixedTime = {static_cast<int>(ms / MS_PER_HOUR), static_cast<int>(ms / MS_PER_MINUTE % 60),
-                     static_cast<int>(ms / MS_PER_SECOND % 60), static_cast<int>(ms % MS_PER_SECOND)};
+        fixedTime = TimeOfMillisecond(static_cast<int>(game % MS_PER_DAY));
         NewGame(state, NoPump);
         ClickResult result{false, false};
         while (!result.over) result = ApplyClick(state, view, ChooseAutoClick(state));
@@ -224,12 +217,6 @@ bool ParseCount(const char* text, long maximum, long& value)
         value = value * 10 + digit;
     }
     return value >= 1;
-}
-
-int MillisecondOfDay(const TimeOfDay& t)
-{
-    return t.hour * MS_PER_HOUR + t.minute * MS_PER_MINUTE + t.second * MS_PER_SECOND +
-           t.millisecond;
 }
 
 void PrintDeal(const GameState& state)
