@@ -147,6 +147,15 @@ void ClickSurface(std::int32_t id)
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
 }
 
+// A second press within the double-click time arrives as WM_LBUTTONDBLCLK.
+void DoubleClickSurface(std::int32_t id)
+{
+    ClickSurface(id);
+    HWND control = GetDlgItem(mainWindow, id);
+    SendMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 50));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+}
+
 struct Counters {
     std::int16_t position, drawCount, passCount, cardsLeft;
     std::int32_t points, passSaved;
@@ -307,12 +316,7 @@ TEST_F(ControllerTest, EachClickDrawsWhatItsKindDraws)
 TEST_F(ControllerTest, DoubleClickOnTheStockTurnsFourCards)
 {
     Start(5);
-    HWND stock = GetDlgItem(window, ID_STOCK);
-    const LPARAM at = MAKELPARAM(50, 50);
-    SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(stock, WM_LBUTTONUP, 0, at);
-    SendMessageW(stock, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    SendMessageW(stock, WM_LBUTTONUP, 0, at);
+    DoubleClickSurface(ID_STOCK);
     EXPECT_EQ(CurrentGame().drawCount, 4);
     EXPECT_EQ(CurrentGame().position, 4);
 }
@@ -372,12 +376,7 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
                 const Counters before = CountersOf(game);
                 EXPECT_EQ(before.position, DECK_SIZE);
                 const std::size_t drawnBefore = drawn.size();
-                HWND stock = GetDlgItem(window, ID_STOCK);
-                const LPARAM at = MAKELPARAM(50, 50);
-                SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, at);
-                SendMessageW(stock, WM_LBUTTONUP, 0, at);
-                SendMessageW(stock, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-                SendMessageW(stock, WM_LBUTTONUP, 0, at);
+                DoubleClickSurface(ID_STOCK);
                 EXPECT_EQ(CountersOf(game), before);
                 EXPECT_EQ(drawn.size(), drawnBefore);
                 clickedDuringDeal = true;
