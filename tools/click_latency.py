@@ -1,8 +1,7 @@
 """Black-box latency of a stock click: from the button press sent to the X server to the moment the
 waste shows the new card on the screen, as a player would see it. Launches the game itself, clicks
-through XTest and reads the screen with one GetImage of the root window per look (a window capture
-is no good: Wine windows of one process can hide each other from a capture of one of them).
-Ends only the games it started.
+through XTest and reads the screen as the black-box tests do (tests/blackbox/screen.py: one GetImage
+of the root window per look). Starts and ends its games as those tests do, so it ends only its own.
 
     python3 tools/click_latency.py [--games G] [--clicks C] path/to/Solitario.exe
 
@@ -12,14 +11,16 @@ Needs DISPLAY and the Wine environment of tools/wine-env.sh. Prints figures, not
 import argparse
 import ctypes
 import ctypes.util
+import os
 import statistics
-import subprocess
 import sys
 import time
 
-CAPTION = "^Solitario Brevan$"
-TABLE_GREEN = (0, 166, 0)
-PALE_YELLOW = (255, 255, 128)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "blackbox"))
+import screen  # noqa: E402
+from play_test import Game  # noqa: E402
+
 # Client-area pixels at 96 dpi with the standard dialog font (the tests' prefix): a point well
 # inside the stock, and a rectangle well inside the waste's card picture.
 STOCK_POINT = (85, 350)
@@ -28,31 +29,16 @@ WASTE_RECT = (160, 295, 80, 110)  # x, y, width, height
 MAX_CLICKS_PER_GAME = 20
 CHANGE_TIMEOUT_S = 5.0
 IDLE_BETWEEN_CLICKS_S = 0.15  # also keeps two clicks from making a double click's timing
-ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
-Z_PIXMAP = 2
 
 
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
+class Pointer:
+    """The pointer through XTest, without a program in between: the press is timed from here."""
 
-
-class Screen:
     def __init__(self):
         self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
         self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
         self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XFree.argtypes = [ctypes.c_void_p]
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_int, ctypes.c_ulong]
@@ -61,22 +47,6 @@ class Screen:
         self.display = self.x11.XOpenDisplay(None)
         if not self.display:
             sys.exit("cannot open the X display")
-        self.root = self.x11.XDefaultRootWindow(self.display)
-
-    def grab(self, x, y, width, height):
-        """The rectangle's pixels as bytes (the server's 32-bit ZPixmap layout), in one GetImage."""
-        image = self.x11.XGetImage(self.display, self.root, x, y, width, height, ALL_PLANES, Z_PIXMAP)
-        if not image:
-            return None
-        size = image.contents.bytes_per_line * image.contents.height
-        data = ctypes.string_at(image.contents.data, size)
-        self.x11.XFree(image.contents.data)
-        self.x11.XFree(image)
-        return data
-
-    def pixel(self, x, y):
-        data = self.grab(x, y, 1, 1)
-        return (data[2], data[1], data[0]) if data else None  # BGRX at 24-bit depth
 
     def move(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
@@ -88,71 +58,30 @@ class Screen:
         self.x11.XFlush(self.display)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
-
-
-def wait_for(condition, timeout, step=0.02):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(step)
-    return None
-
-
-def client_origin(screen, window):
-    """The client area's corner: the first table-green pixel of the window (the frame is never green)."""
-    geometry = dict(item.split("=") for item in xdotool("getwindowgeometry", "--shell", window))
-    left, top = int(geometry["X"]), int(geometry["Y"])
-    width, height = 30, 60
-    data = screen.grab(left, top, width, height)
-    if not data:
-        return None
-    stride = len(data) // height
-    for y in range(height):
-        for x in range(width):
-            i = y * stride + 4 * x
-            if (data[i + 2], data[i + 1], data[i]) == TABLE_GREEN:
-                return left + x, top + y
-    return None
-
-
-def play_one_game(screen, exe, clicks):
-    before = set(xdotool("search", "--name", CAPTION))
-    game = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def play_one_game(pointer, exe, clicks):
+    """Latencies of `clicks` stock clicks in a new game, which is left running."""
+    game = Game(exe)  # returns once the dealt table, stock face down, is on the screen
     try:
-        window = wait_for(lambda: [w for w in xdotool("search", "--name", CAPTION) if w not in before], 30)
-        if not window:
-            sys.exit("the game's window never appeared")
-        origin = wait_for(lambda: client_origin(screen, window[0]), 10)
-        if not origin:
-            sys.exit("the game's client area never appeared")
-        stock = (origin[0] + STOCK_POINT[0], origin[1] + STOCK_POINT[1])
-        waste = (origin[0] + WASTE_RECT[0], origin[1] + WASTE_RECT[1], WASTE_RECT[2], WASTE_RECT[3])
-        # The deal is over and on screen when the stock shows its back.
-        if not wait_for(lambda: screen.pixel(*stock) == PALE_YELLOW, 30):
-            sys.exit("the stock never showed its back")
-        screen.move(*stock)
+        stock = (game.origin[0] + STOCK_POINT[0], game.origin[1] + STOCK_POINT[1])
+        waste = (game.origin[0] + WASTE_RECT[0], game.origin[1] + WASTE_RECT[1], *WASTE_RECT[2:])
+        pointer.move(*stock)
         latencies = []
         for _ in range(clicks):
             time.sleep(IDLE_BETWEEN_CLICKS_S)
-            shown = screen.grab(*waste)
+            shown = screen.Shot(*waste)
             start = time.perf_counter()
-            screen.press_and_release()
+            pointer.press_and_release()
             while True:
-                now = screen.grab(*waste)
+                now = screen.Shot(*waste)
                 elapsed = time.perf_counter() - start
                 if now != shown:
                     latencies.append(1000 * elapsed)
                     break
                 if elapsed > CHANGE_TIMEOUT_S:
                     sys.exit("a stock click never changed the waste")
-        return latencies, game.pid, game
+        return latencies, game
     except BaseException:
-        game.kill()
-        game.wait()
+        game.end()
         raise
 
 
@@ -191,15 +120,16 @@ def main():
     parser.add_argument("exe")
     options = parser.parse_args()
     clicks = max(1, min(options.clicks, MAX_CLICKS_PER_GAME))
-    screen = Screen()
+    pointer = Pointer()
     latencies = []
     for number in range(options.games):
-        found, pid, game = play_one_game(screen, options.exe, clicks)
+        found, game = play_one_game(pointer, options.exe, clicks)
         latencies += found
         if options.memory_after and number == options.games - 1:
-            print(f"Solitario.exe after {clicks} stock clicks: {memory_by_mapping(pid, 'Solitario')}")
-        game.kill()  # the process started above is the game itself
-        game.wait()
+            # The process started is the game itself: Wine's loader becomes it.
+            memory = memory_by_mapping(game.process.pid, "Solitario")
+            print(f"Solitario.exe after {clicks} stock clicks: {memory}")
+        game.end()
     latencies.sort()
 
     def at(fraction):

@@ -89,6 +89,15 @@ def wait_for(condition, timeout, step=0.02):
         time.sleep(step)
 
 
+def click_at(x, y):
+    """Moves the pointer onto screen pixel (x, y), presses, holds and releases, as a person does."""
+    xdotool("mousemove", str(x), str(y))
+    time.sleep(PAUSE_SECONDS)
+    xdotool("mousedown", "1")
+    time.sleep(random.uniform(*HOLD_SECONDS))
+    xdotool("mouseup", "1")
+
+
 def card_picture(cards, code):
     """The rendered picture of a card as RGB rows, top row first."""
     with open(os.path.join(cards, f"{code}.bmp"), "rb") as f:
@@ -195,12 +204,8 @@ class Game:
                    for y, row in enumerate(picture) for x, colour in enumerate(row))
 
     def click(self, x, y):
-        """Moves the pointer onto client pixel (x, y), presses, holds and releases."""
-        xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y))
-        time.sleep(PAUSE_SECONDS)
-        xdotool("mousedown", "1")
-        time.sleep(random.uniform(*HOLD_SECONDS))
-        xdotool("mouseup", "1")
+        """Clicks client pixel (x, y) as a person does."""
+        click_at(self.origin[0] + x, self.origin[1] + y)
         time.sleep(PAUSE_SECONDS)
 
     def click_pile(self, pile):
@@ -301,12 +306,7 @@ class Prompt:
 
     def answer(self, button):
         """Clicks Yes (0) or No (1) as a person does."""
-        x, y = self.buttons[button]
-        xdotool("mousemove", str(x), str(y))
-        time.sleep(PAUSE_SECONDS)
-        xdotool("mousedown", "1")
-        time.sleep(random.uniform(*HOLD_SECONDS))
-        xdotool("mouseup", "1")
+        click_at(*self.buttons[button])
 
 
 YES, NO = 0, 1
@@ -417,10 +417,7 @@ def close_by(exe, how):
         if how == "close box":
             # The close button at the right of the caption that Wine draws itself.
             x, y, width, _ = screen.window_rectangle(game.window)
-            xdotool("mousemove", str(x + width - 15), str(y + 11))
-            xdotool("mousedown", "1")
-            time.sleep(HOLD_SECONDS[0])
-            xdotool("mouseup", "1")
+            click_at(x + width - 15, y + 11)
         else:
             game.click(10, 10)  # the green background: the window is active, nothing is played
             # Pressed through the X server as a person would, released even if the window goes.

@@ -101,6 +101,11 @@ class Shot:
             _x11.XFree(image)
         self.x, self.y, self.width, self.height = x, y, width, height
 
+    def __eq__(self, other):
+        """The same rectangle, showing the same pixels."""
+        return ((self.x, self.y, self.width, self.height, self._raw)
+                == (other.x, other.y, other.width, other.height, other._raw))
+
     def at(self, x, y):
         """The colour at screen coordinates (x, y) as (red, green, blue)."""
         i = (y - self.y) * self._stride + 4 * (x - self.x)
