@@ -98,7 +98,11 @@ int GdiObjectsHeld()
     UINT_PTR slot = 0;
     while (slot != GDI_PROBE_SLOT) {
         OwnedBrush probe(CreateSolidBrush(BLACK));
-        if (!probe) return -1;
+        if (!probe) {
+            // Two counts of -1 would compare equal: say so instead of passing.
+            ADD_FAILURE() << "the GDI probe never reached slot " << GDI_PROBE_SLOT;
+            return -1;
+        }
         slot = reinterpret_cast<UINT_PTR>(probe.Get()) & GDI_SLOT_BITS;
         probes.push_back(std::move(probe));
     }
