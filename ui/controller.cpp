@@ -61,16 +61,19 @@ bool Prompt(const char* text)
     busy = true;
     int answer;
     do {
-        // Modal to the whole thread: the main window is disabled while the question is open.
-        answer = MessageBoxW(nullptr, FromWindows1252(text).c_str(),
-                             FromWindows1252(PROMPT_CAPTION).c_str(), MB_YESNO | MB_TASKMODAL);
+        // Owned by the main window, which it disables while the question is open. The owner
+        // also tells a window manager that the box belongs to the main window (under X, its
+        // WM_TRANSIENT_FOR): without it, a click on the main window raises that window over the
+        // box, and the player is left with a frozen table and no question on screen.
+        answer = MessageBoxW(mainWindow, FromWindows1252(text).c_str(),
+                             FromWindows1252(PROMPT_CAPTION).c_str(), MB_YESNO);
         // Wine answers Escape and the close box of a Yes/No box with IDCANCEL, which Windows
         // never does: there the player can only say Yes or No, so the question stands.
     } while (answer == IDCANCEL && IsWindow(mainWindow));
     busy = false;
     if (!IsWindow(mainWindow)) return false;
-    // A task-modal box without an owner leaves no window active when it closes (under Wine):
-    // the main window takes activation back, and with it the keys and the pile's focus.
+    // Under Wine with unmanaged windows the box can close leaving no window active: the main
+    // window takes activation back, and with it the keys and the pile's focus.
     SetForegroundWindow(mainWindow);
     SetActiveWindow(mainWindow);
     if (answer == IDYES) {

@@ -86,6 +86,7 @@ struct PromptAnswer {
     bool seen = false;
     std::wstring text;
     bool mainWindowEnabled = true;
+    HWND owner = nullptr;
 };
 PromptAnswer* pendingAnswer = nullptr;
 
@@ -101,6 +102,7 @@ void CALLBACK AnswerPrompt(HWND, UINT, UINT_PTR timer, DWORD)
     GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message text of a message box
     answer.text = text;
     answer.mainWindowEnabled = IsWindowEnabled(mainWindow) != FALSE;
+    answer.owner = GetWindow(box, GW_OWNER);
     if (answer.whileOpen) answer.whileOpen(box);
     if (answer.respond) {
         answer.respond(box);
@@ -391,6 +393,8 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(answer.text, L"Solitario Incompleto ...\r\nLo Sentimos !!!\r\nQuieres volverlo a intentar?");
     EXPECT_FALSE(answer.mainWindowEnabled);
+    // Owned by the main window, so that a window manager keeps it above that window.
+    EXPECT_EQ(answer.owner, window);
     EXPECT_TRUE(IsWindowEnabled(window));
     // The clicks during the deal arrived as commands and were dropped.
     EXPECT_TRUE(clickedDuringDeal);
@@ -480,7 +484,7 @@ TEST_F(ControllerTest, APromptThatCannotBeShownCountsAsNo)
     EXPECT_FALSE(IsWindow(window));
 }
 
-// The box has no owner: when it closes, nothing would be active and keys would reach nothing.
+// When the box closes, the main window is active again and keys reach the pile clicked last.
 TEST_F(ControllerTest, AfterYesTheMainWindowIsActiveWithTheFocusOnThePileClickedLast)
 {
     Start(123);
@@ -579,6 +583,8 @@ TEST_F(ControllerTest, WinPromptComesBeforeThePanelIsRedrawn)
         ClickSurface(ID_WASTE);
         ASSERT_TRUE(answer.seen);
         EXPECT_EQ(answer.text, L"Solitario finalizado con exito ...\r\nEnhorabuena !!!\r\nQuieres volver a jugar?");
+        EXPECT_EQ(answer.owner, window);
+        EXPECT_FALSE(answer.mainWindowEnabled);
         ASSERT_EQ(drawnAtPrompt.size(), 4u);
         EXPECT_EQ(drawnAtPrompt[0].rfind("foundation", 0), 0u);
         EXPECT_EQ(std::vector<std::string>(drawnAtPrompt.begin() + 1, drawnAtPrompt.end()),
