@@ -11,10 +11,8 @@ packages=(
   # stands in and every text of the panel moves.
   fonts-liberation
   xvfb xdotool x11-apps x11-utils imagemagick icoutils librsvg2-bin python3-pefile
-  # The black-box game sets the clock to 2040 for one run.
-  faketime
-  # A window manager as players run one, for the black-box game.
-  openbox
+  # Window managers as players run them, for the black-box game.
+  openbox fluxbox
 )
 # Where the kernel starts no 32-bit process, the Windows side is built and run as 64-bit
 # (see tools/wine-env.sh).
@@ -47,7 +45,4 @@ install_missing "${packages[@]}"
 if (source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" && [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]); then
   echo "setup: this kernel runs no 32-bit process; the Windows tests run as 64-bit under wine64"
   install_missing "${packages_64bit[@]}"
-else
-  # The black-box game preloads libfaketime into 32-bit Wine: that needs the 32-bit library.
-  install_missing libfaketime:i386
 fi

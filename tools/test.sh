@@ -55,4 +55,9 @@ if [ "$SOLITARIO_BUILD" != "$windows" ]; then
 fi
 echo "== Windows tests ($SOLITARIO_WINDOWS_ARCH) under $(wine --version) (display $DISPLAY)"
 ctest --test-dir "$SOLITARIO_BUILD" --output-on-failure || status=1
+if [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]; then
+  echo "windows: ran the x86_64 build under wine64; only read: the shipped i686 game (resources, imports, image layout)"
+else
+  echo "windows: ran the shipped i686 game under wine32; only read: nothing"
+fi
 exit "$status"

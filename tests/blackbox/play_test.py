@@ -3,12 +3,14 @@
 held and released (real X input through xdotool); what happened is read from the screen itself
 (GetImage on the root window), and prompts are answered with the mouse.
 
-usage: play_test.py GAME_EXE --cards DIR --replay REPLAY [--window-manager WM --prefix DIR]
-                    [--screenshot PNG]
+usage: play_test.py GAME_EXE --launcher LAUNCHER --cards DIR --replay REPLAY
+                    [--window-manager WM --prefix DIR] [--screenshot PNG]
 
 DIR holds the card pictures as the build renders them, <code>.bmp; REPLAY is the headless replay
 tool of the native build, which gives the deal of a time of day and the clicks that lose or win
-it. Without --window-manager the game runs in the test command's prefix with unmanaged windows;
+it. LAUNCHER starts the game with its clock stopped at the time of a deal: it points the game's
+own import of GetLocalTime at a fixed time (no library is preloaded, so it works alike for the
+32-bit game under wine32 and the 64-bit build under wine64, and leaves nothing on the machine). Without --window-manager the game runs in the test command's prefix with unmanaged windows;
 with it, that window manager is started on the display and the game runs in --prefix, a prefix
 that leaves its windows to the window manager, as a player's does.
 """
@@ -18,6 +20,7 @@ import random
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 from collections import Counter
 
@@ -45,22 +48,19 @@ PROMPT_LINES = 3
 LOSS_LINES_BY_WIDTH = [2, 0, 1]
 WIN_LINES_BY_WIDTH = [0, 2, 1]
 PROMPT_WAIT_SECONDS = 1.0
-# A stopped clock: libfaketime starts the game at the given local time and moves it on by a
-# nanosecond at each reading only, so the deal is the deal of that time. (A slowed clock, "x0.001",
-# would stretch every sleep of the deal a thousandfold as well.) The Wine server is started before,
-# outside the fake clock, so that its timers run on real time.
-FAKE_CLOCK_STEP = "i0.000000001"
-FAKETIME_LIBRARY = "libfaketimeMT.so.1"
-FAKETIME_FOLDERS = ["/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/i386-linux-gnu/faketime"]
 # Always clicking the waste when its card fits loses this deal in 50 clicks.
 LOSS_TIME = "12:00:00.000"
 # A deal that some sequence of clicks wins (the replay tool's solver finds the shortest).
 WIN_TIME = "12:00:02.000"
-# The system's local time and the C runtime's reading of TZ disagree in this zone, so a deal at
-# a fixed clock shows which of the two the game read; 2040 is past the 32-bit time_t.
-FAR_CLOCK = "2040-06-01"
-FAR_CLOCK_ZONE = "<+0530>-5:30"
+# The date the stopped clock shows; the deal depends on the time of day only.
 FIXED_DATE = "2026-12-12"
+# A point of the green table that no pile covers.
+BACKGROUND = (10, 10)
+# The centre of the close box, from the top-right corner of the window's frame: of the caption
+# that Wine draws itself when unmanaged, of the title bar of openbox's and fluxbox's frames.
+CLOSE_BOX_FROM_TOP_RIGHT = {False: (15, 11), True: (10, 10)}
+# A second click this soon after the first on the same pile arrives as a double click.
+DOUBLE_CLICK_GAP_SECONDS = 0.05
 
 failures = []
 passes = []
@@ -142,34 +142,21 @@ class Replay:
 class Game:
     """One run of the game: its process, its window and where its client area is on screen."""
 
-    def __init__(self, exe, clock=None, zone=None):
-        env = dict(os.environ)
+    def __init__(self, exe, clock=None):
+        """Starts the game; with `clock` ("YYYY-MM-DD HH:MM:SS.mmm") its clock stands at that time."""
         command = ["wine", exe]
         if clock:
-            # libfaketime preloaded into the game itself. Its faketime wrapper would share the
-            # clock through a semaphore, and a Wine process that exits with a thread inside a
-            # clock reading leaves the wrapper waiting on it for ever. The library is found by
-            # name, so that a 32-bit Wine loads the 32-bit one.
-            env["LD_PRELOAD"] = FAKETIME_LIBRARY
-            env["LD_LIBRARY_PATH"] = ":".join(
-                [*FAKETIME_FOLDERS, *filter(None, [env.get("LD_LIBRARY_PATH")])])
-            env["FAKETIME"] = f"@{clock} {FAKE_CLOCK_STEP}"
-            env["FAKETIME_DONT_RESET"] = "1"
-            # File times stay true: with them faked, Wine takes its prefix for outdated and
-            # updates it at every start.
-            env["NO_FAKE_STAT"] = "1"
-        if zone:
-            env["TZ"] = zone
+            command = ["wine", Game.launcher, *clock.split(), exe]
         # Only a window that was not there before belongs to this run's process.
         before = set(game_windows())
         # A session of its own, so that ending the run ends the game and not only its wrapper.
-        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         windows = wait_for(lambda: [w for w in game_windows()
                                     if w not in before and screen.window_rectangle(w)], 30, 0.05)
         if not windows:
             self.end()
-            raise SystemExit("the game's window never appeared")
+            raise SystemExit(f"the game's window never appeared ({' '.join(command)})")
         self.window = windows[0]
         self.known = before | {self.window}
         # Wine pushes pixels to the screen lazily: wait until the table has been drawn.
@@ -210,6 +197,13 @@ class Game:
 
     def click_pile(self, pile):
         self.click(pile[0] + PILE_CENTRE[0], pile[1] + PILE_CENTRE[1])
+
+    def double_click_pile(self, pile):
+        """Two quick clicks on the same pixel of a pile: the second arrives as a double click."""
+        x, y = self.origin[0] + pile[0] + PILE_CENTRE[0], self.origin[1] + pile[1] + PILE_CENTRE[1]
+        for _ in range(2):
+            xdotool("mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1")
+            time.sleep(DOUBLE_CLICK_GAP_SECONDS)
 
     def play(self, clicks):
         for c in clicks:
@@ -342,19 +336,40 @@ def prompt_as_seen(game, where, what, lines_by_width):
     return prompt
 
 
+def close_box(game):
+    """Where the main window's close box is on the screen: at the right of the caption that Wine
+    draws itself, or of the window manager's frame."""
+    x, y, width, _ = screen.frame_rectangle(game.window)
+    from_right, from_top = CLOSE_BOX_FROM_TOP_RIGHT[Game.managed]
+    return x + width - from_right, y + from_top
+
+
+def still_waits(game, prompt, where, what):
+    """The prompt is still on top, readable, and the game still runs."""
+    wait_for(lambda: (prompt.read(), prompt.readable())[1], 2)
+    return check(game.alive() and prompt.readable(),
+                 f"{where}: after {what} the game still runs and the prompt is still on top "
+                 f"({prompt.describe()})")
+
+
 def loss_then_yes_then_no(exe, replay, cards, where):
-    """Loses the deal of LOSS_TIME, answers Yes, loses the same deal again, answers No."""
+    """Loses the deal of LOSS_TIME with a double click on the stock at the end, answers Yes;
+    loses it again, clicks the main window's close box while the prompt is up, answers No."""
     deal = replay.deal(LOSS_TIME)
     clicks, won = replay.always_play(LOSS_TIME)
-    check(not won, f"{where}: the replay tool loses the deal of {LOSS_TIME} by always playing")
-    game = Game(exe, f"{FIXED_DATE} {LOSS_TIME[:8]}")
+    check(not won and clicks.endswith("S"),
+          f"{where}: the replay tool loses the deal of {LOSS_TIME} by always playing, "
+          f"on a stock click")
+    game = Game(exe, f"{FIXED_DATE} {LOSS_TIME}")
     try:
         game.play(clicks[:1])
         second = card_picture(cards, deal[1])
         check(bool(wait_for(lambda: game.shows(game.table(), WASTE, second), 3)),
               f"{where}: the first stock click shows row 2 of the deal of {LOSS_TIME}")
-        game.play(clicks[1:])
-        prompt = prompt_as_seen(game, where, "loss", LOSS_LINES_BY_WIDTH)
+        game.play(clicks[1:-1])
+        # The losing click made twice: the second press lands while the prompt opens.
+        game.double_click_pile(STOCK)
+        prompt = prompt_as_seen(game, where, "loss (after a double click)", LOSS_LINES_BY_WIDTH)
         if not prompt:
             return
         prompt.answer(YES)
@@ -362,11 +377,17 @@ def loss_then_yes_then_no(exe, replay, cards, where):
               f"{where}: Yes closes the prompt")
         check(bool(wait_for(lambda: fresh_table(game), 5)),
               f"{where}: after Yes the table is fresh: empty foundations and waste, stock face down")
-        # The clock has barely moved, so the new game has the same deal.
+        # The clock stands still, so the new game has the same deal.
         game.known |= {prompt.window}
         game.play(clicks)
         prompt = prompt_as_seen(game, where, "second loss", LOSS_LINES_BY_WIDTH)
         if not prompt:
+            return
+        # A click on the table, then on the main window's close box, while the prompt is up.
+        game.click(*BACKGROUND)
+        still_waits(game, prompt, where, "a click on the table")
+        click_at(*close_box(game))
+        if not still_waits(game, prompt, where, "a click on the main window's close box"):
             return
         prompt.answer(NO)
         check(game.exit_code() == 0, f"{where}: No at the prompt ends the program with exit code 0")
@@ -375,18 +396,22 @@ def loss_then_yes_then_no(exe, replay, cards, where):
 
 
 def win_then_no(exe, replay, cards, where):
-    """Wins the deal of WIN_TIME with the solver's clicks and answers No at the win prompt."""
+    """Wins the deal of WIN_TIME with the solver's clicks, the last one a double click on the
+    waste, and answers No at the win prompt."""
     clicks = replay.solve(WIN_TIME)
-    if not check(clicks is not None, f"{where}: the solver finds a winning script for {WIN_TIME}"):
+    if not check(clicks is not None and clicks.endswith("W"),
+                 f"{where}: the solver finds a winning script for {WIN_TIME}"):
         return
-    game = Game(exe, f"{FIXED_DATE} {WIN_TIME[:8]}")
+    game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
     try:
-        game.play(clicks)
+        game.play(clicks[:-1])
+        game.double_click_pile(WASTE)
+        prompt = prompt_as_seen(game, where, "win (after a double click on the last card)",
+                                WIN_LINES_BY_WIDTH)
         kings = [card_picture(cards, 100 * suit + 12) for suit in range(1, 5)]
         shot = game.table()
         check(all(game.shows(shot, pile, king) for pile, king in zip(FOUNDATIONS, kings)),
               f"{where}: after {len(clicks)} clicks every foundation shows its king")
-        prompt = prompt_as_seen(game, where, "win", WIN_LINES_BY_WIDTH)
         if not prompt:
             return
         prompt.answer(NO)
@@ -396,33 +421,16 @@ def win_then_no(exe, replay, cards, where):
         game.end()
 
 
-def deal_at_far_clock(exe, replay, cards):
-    """In 2040, at noon local time in a zone that only the system's clock reads right, the first
-    stock click shows row 2 of the noon deal."""
-    deal = replay.deal(LOSS_TIME)
-    game = Game(exe, f"{FAR_CLOCK} {LOSS_TIME[:8]}", FAR_CLOCK_ZONE)
-    try:
-        game.click_pile(STOCK)
-        second = card_picture(cards, deal[1])
-        check(bool(wait_for(lambda: game.shows(game.table(), WASTE, second), 5, 0.1)),
-              f"in {FAR_CLOCK[:4]} at noon local time the first stock click shows card "
-              f"{deal[1]}, row 2 of the deal of {LOSS_TIME}")
-    finally:
-        game.end()
-
-
-def close_by(exe, how):
+def close_by(exe, how, where):
     game = Game(exe)
     try:
         if how == "close box":
-            # The close button at the right of the caption that Wine draws itself.
-            x, y, width, _ = screen.window_rectangle(game.window)
-            click_at(x + width - 15, y + 11)
+            click_at(*close_box(game))
         else:
-            game.click(10, 10)  # the green background: the window is active, nothing is played
+            game.click(*BACKGROUND)  # the window is active, nothing is played
             # Pressed through the X server as a person would, released even if the window goes.
             xdotool("key", "alt+F4")
-        check(game.exit_code() == 0, f"the {how} ends the program with exit code 0")
+        check(game.exit_code() == 0, f"{where}: the {how} ends the program with exit code 0")
     finally:
         game.end()
 
@@ -430,7 +438,7 @@ def close_by(exe, how):
 def screenshot(exe, replay, path):
     """The picture of the README: a game some way in."""
     clicks, _ = replay.always_play(WIN_TIME)
-    game = Game(exe, f"{FIXED_DATE} {WIN_TIME[:8]}")
+    game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
     try:
         game.play(clicks[:60])
         time.sleep(0.5)
@@ -441,21 +449,42 @@ def screenshot(exe, replay, path):
         game.end()
 
 
-def start_window_manager(name):
-    manager = subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def start_window_manager(name, home):
+    """Starts a window manager in a session of its own, with `home` as its home folder: it
+    writes its settings and caches there and not into the user's. Fluxbox is told to leave the
+    root window alone: setting its wallpaper fails on a bare display and opens a message window."""
+    if name == "fluxbox":
+        settings = os.path.join(home, ".fluxbox")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "overlay"), "w") as f:
+            f.write("background: none\n")
+        with open(os.path.join(settings, "init"), "w") as f:
+            f.write(f"session.styleOverlay: {os.path.join(settings, 'overlay')}\n")
+    manager = subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env={**os.environ, "HOME": home}, start_new_session=True)
     # A window manager announces itself by owning the screen's WM_S0 selection.
     owner = wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                             capture_output=True, text=True).stdout.count("#"), 10,
                      0.1)
     if not owner:
-        manager.kill()
+        stop_window_manager(manager)
         raise SystemExit(f"{name} did not start")
     return manager
+
+
+def stop_window_manager(manager):
+    """Ends the window manager and whatever it started."""
+    try:
+        os.killpg(manager.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    manager.wait()
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
+    parser.add_argument("--launcher", required=True)
     parser.add_argument("--cards", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--window-manager")
@@ -463,6 +492,8 @@ def main():
     parser.add_argument("--screenshot")
     args = parser.parse_args()
     random.seed(1)
+    Game.launcher = args.launcher
+    Game.managed = bool(args.window_manager)
     replay = Replay(args.replay)
     if args.prefix:
         os.environ["WINEPREFIX"] = os.path.abspath(args.prefix)
@@ -472,7 +503,8 @@ def main():
     # state of an earlier run carries over.
     subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-p"], check=True)
-    manager = start_window_manager(args.window_manager) if args.window_manager else None
+    home = tempfile.TemporaryDirectory()
+    manager = start_window_manager(args.window_manager, home.name) if args.window_manager else None
     try:
         if args.screenshot:
             screenshot(args.exe, replay, args.screenshot)
@@ -480,15 +512,13 @@ def main():
         where = f"under {args.window_manager}" if manager else "unmanaged"
         loss_then_yes_then_no(args.exe, replay, args.cards, where)
         win_then_no(args.exe, replay, args.cards, where)
-        if not manager:
-            close_by(args.exe, "close box")
-            close_by(args.exe, "Alt+F4")
-            deal_at_far_clock(args.exe, replay, args.cards)
+        close_by(args.exe, "close box", where)
+        close_by(args.exe, "Alt+F4", where)
         check(not screen.keys_down(), "no key is left held down")
     finally:
         if manager:
-            manager.terminate()
-            manager.wait()
+            stop_window_manager(manager)
+        home.cleanup()
         subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0

@@ -56,6 +56,10 @@ _x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c
                                        ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                                        ctypes.POINTER(ctypes.c_int),
                                        ctypes.POINTER(ctypes.c_ulong)]
+_x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                            ctypes.POINTER(ctypes.c_ulong),
+                            ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                            ctypes.POINTER(ctypes.c_uint)]
 _x11.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char * KEYMAP_BYTES]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
@@ -134,6 +138,25 @@ def window_rectangle(window):
     if not ok or _errors or attributes.map_state != viewable:
         return None
     return x.value, y.value, attributes.width, attributes.height
+
+
+def frame_rectangle(window):
+    """Where a window's frame is on the screen: its ancestor just below the root (the window
+    manager's frame), or the window itself when nothing manages it; None if it is gone."""
+    display = _open()
+    del _errors[:]
+    top = int(window)
+    while True:
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not _x11.XQueryTree(display, top, ctypes.byref(root), ctypes.byref(parent),
+                               ctypes.byref(children), ctypes.byref(count)):
+            return None
+        if children:
+            _x11.XFree(children)
+        if parent.value in (0, root.value):
+            return window_rectangle(top)
+        top = parent.value
 
 
 def keys_down():
