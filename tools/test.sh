@@ -15,7 +15,7 @@ cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$native" -j "$jobs"
 # The game as it ships: 32-bit.
 # The black-box game asks the native replay tool for deals and clicks.
-replay="$native/tools/replay"
+replay="$native/analysis/replay"
 cmake -S . -B "$windows" -DCMAKE_BUILD_TYPE=Release -DSOLITARIO_REPLAY="$replay" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$windows" -j "$jobs"

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "core/autoplay.h"
+#include "analysis/autoplay.h"
 #include "core/game.h"
 
 namespace {

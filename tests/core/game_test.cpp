@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/autoplay.h"
+#include "analysis/autoplay.h"
 #include "core/game.h"
 
 namespace solitario {

@@ -1,4 +1,4 @@
-#include "core/solver.h"
+#include "analysis/solver.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/compact_game.h"
+#include "analysis/compact_game.h"
 
 namespace solitario {
 

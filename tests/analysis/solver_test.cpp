@@ -8,10 +8,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/autoplay.h"
-#include "core/compact_game.h"
+#include "analysis/autoplay.h"
+#include "analysis/compact_game.h"
+#include "analysis/solver.h"
 #include "core/game.h"
-#include "core/solver.h"
 
 namespace solitario {
 namespace {

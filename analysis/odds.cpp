@@ -1,4 +1,4 @@
-#include "tools/odds.h"
+#include "analysis/odds.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/autoplay.h"
-#include "core/compact_game.h"
+#include "analysis/autoplay.h"
+#include "analysis/compact_game.h"
+#include "analysis/solver.h"
 #include "core/game.h"
-#include "core/solver.h"
 
 namespace solitario {
 

@@ -117,7 +117,7 @@ void DrawPanelText()
 }  // namespace
 
 // The number of rounds may be given as the one argument. With "--one-click" the program makes a
-// single stock click between two marks that a wineserver trace shows (tools/count_requests.sh).
+// single stock click between two marks that a wineserver trace shows (bench/count_requests.sh).
 int main(int argc, char** argv)
 {
     const bool oneClick = argc > 1 && std::strcmp(argv[1], "--one-click") == 0;

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/autoplay.h"
+#include "analysis/autoplay.h"
 #include "core/cards.h"
 
 namespace solitario {

@@ -2,7 +2,7 @@
 # Launch-to-window time, memory and idle CPU of the game, beside Wine's own Minesweeper in the
 # same run, then the black-box latency of a stock click (X click to the new card on screen).
 # Needs the Windows build, a prepared prefix (tools/test.sh makes both) and a display.
-#   DISPLAY=:N tools/bench_window.sh [runs] [games for the click latency]
+#   DISPLAY=:N bench/bench_window.sh [runs] [games for the click latency]
 # Ends only the processes it started: other games and tests may share the display and the prefix.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -72,4 +72,4 @@ measure() {  # name, window title, command...
 
 measure Solitario.exe '^Solitario Brevan$' wine "$SOLITARIO_BUILD/ui/Solitario.exe"
 measure winemine.exe 'Minesweeper|WineMine' wine 'C:\windows\system32\winemine.exe'
-python3 "$root/tools/click_latency.py" --games "$games" --memory-after "$SOLITARIO_BUILD/ui/Solitario.exe"
+python3 "$root/bench/click_latency.py" --games "$games" --memory-after "$SOLITARIO_BUILD/ui/Solitario.exe"

@@ -1,4 +1,4 @@
-#include "core/autoplay.h"
+#include "analysis/autoplay.h"
 
 namespace solitario {
 

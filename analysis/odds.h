@@ -2,7 +2,7 @@
 // sample of them solved for perfect play.
 #pragma once
 
-#include "tools/time_of_day.h"
+#include "core/time_of_day.h"
 
 namespace solitario {
 

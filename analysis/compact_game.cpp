@@ -1,4 +1,4 @@
-#include "core/compact_game.h"
+#include "analysis/compact_game.h"
 
 namespace solitario {
 

@@ -3,7 +3,7 @@ waste shows the new card on the screen, as a player would see it. Launches the g
 through XTest and reads the screen as the black-box tests do (tests/blackbox/screen.py: one GetImage
 of the root window per look). Starts and ends its games as those tests do, so it ends only its own.
 
-    python3 tools/click_latency.py [--games G] [--clicks C] path/to/Solitario.exe
+    python3 bench/click_latency.py [--games G] [--clicks C] path/to/Solitario.exe
 
 Needs DISPLAY and the Wine environment of tools/wine-env.sh. Prints figures, not a verdict.
 """
@@ -86,7 +86,7 @@ def play_one_game(pointer, exe, clicks):
 
 
 def memory_by_mapping(pid, exe):
-    """Resident memory by kind of mapping, in KiB, as tools/bench_window.sh reports it."""
+    """Resident memory by kind of mapping, in KiB, as bench/bench_window.sh reports it."""
     kinds = {"anonymous": 0, "[heap]": 0, "shared memory": 0, "the executable": 0, "other files": 0}
     name = ""
     with open(f"/proc/{pid}/smaps") as smaps:

@@ -7,6 +7,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/native --target replay -j "$(nproc)" >/dev/null
-build/native/tools/replay --odds "$@" >docs/odds.txt
-python3 tools/odds_chart.py docs/odds.txt docs/odds.svg
+build/native/analysis/replay --odds "$@" >docs/odds.txt
+python3 analysis/odds_chart.py docs/odds.txt docs/odds.svg
 grep -E '^(deals|always_win_percent|perfect_(sample|win_percent|low_percent|high_percent)) ' docs/odds.txt

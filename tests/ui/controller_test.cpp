@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/autoplay.h"
+#include "analysis/autoplay.h"
 #include "core/game.h"
 #include "ui/controller.h"
 #include "window_fixture.h"

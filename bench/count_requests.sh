@@ -2,7 +2,7 @@
 # Counts the wineserver requests of one stock click, by kind: every request is a round trip to
 # another process, and on a busy machine the round trips, not the drawing, make up most of a
 # click. Restarts the Wine server of the build's own prefix with its request trace on.
-#   DISPLAY=:N tools/count_requests.sh
+#   DISPLAY=:N bench/count_requests.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/wine-env.sh
@@ -19,7 +19,7 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 wineserver -f -d1 2>"$trace" &
 server_pid=$!
-wine "$SOLITARIO_BUILD/tools/click_bench.exe" --one-click
+wine "$SOLITARIO_BUILD/bench/click_bench.exe" --one-click
 wineserver -k >/dev/null 2>&1 || true
 wait "$server_pid" 2>/dev/null || true
 server_pid=""

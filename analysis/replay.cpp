@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "core/autoplay.h"
-#include "core/compact_game.h"
+#include "analysis/autoplay.h"
+#include "analysis/compact_game.h"
+#include "analysis/odds.h"
+#include "analysis/solver.h"
 #include "core/game.h"
-#include "core/solver.h"
-#include "tools/odds.h"
-#include "tools/time_of_day.h"
+#include "core/time_of_day.h"
 
 using namespace solitario;
 

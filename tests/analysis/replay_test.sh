@@ -114,7 +114,7 @@ check "the passes of perfect play add up to its wins" \
 # The chart drawn from these odds: well-formed SVG with a point per hour for each strategy.
 chart="$(mktemp --suffix=.svg)"
 printf '%s\n' "$odds" >"$chart.txt"
-python3 "$(dirname "$0")/../../tools/odds_chart.py" "$chart.txt" "$chart"
+python3 "$(dirname "$0")/../../analysis/odds_chart.py" "$chart.txt" "$chart"
 check "the chart draws a point per hour and strategy, and a bar per pass count and strategy" python3 - "$chart" \
   "$(grep -c '^hour ' <<<"$odds")" "$(grep -cE '^(always|perfect)_passes ' <<<"$odds")" <<'PY'
 import sys, xml.etree.ElementTree as tree
