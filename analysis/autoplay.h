@@ -8,6 +8,14 @@ namespace solitario {
 
 enum class Click { Stock, Waste };
 
+// Click scripts are written one letter a click: 'S' the stock, 'W' the waste.
+constexpr char STOCK_LETTER = 'S';
+constexpr char WASTE_LETTER = 'W';
+inline Click ClickOfLetter(char letter)
+{
+    return letter == STOCK_LETTER ? Click::Stock : Click::Waste;
+}
+
 struct ClickResult {
     bool over;
     bool won;
@@ -16,8 +24,8 @@ struct ClickResult {
 bool WasteCardPlayable(const GameState& state);
 Click ChooseAutoClick(const GameState& state);
 
-// One click with the rules in the order the window calls them: for the waste, the play and then
-// the new pass when one is due.
+// One click on the rules alone: for the waste, the play and then the new pass when one is due.
+// (The window also draws, and at a win asks its question, between the two.)
 ClickResult ApplyClick(GameState& state, GameView& view, Click click);
 
 }  // namespace solitario

@@ -139,4 +139,11 @@ bool CompactAutoPlay(CompactState& state, const CompactDeal& deal)
     }
 }
 
+int ScriptPasses(const CompactDeal& deal, const std::string& clicks)
+{
+    CompactState state = CompactStart();
+    for (const char letter : clicks) CompactClick(state, deal, ClickOfLetter(letter));
+    return state.passCount + 1;
+}
+
 }  // namespace solitario

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "analysis/autoplay.h"
 #include "core/cards.h"
@@ -47,6 +48,9 @@ ClickResult CompactClick(CompactState& state, const CompactDeal& deal, Click cli
 // The present flags that nextRank implies, for a state rebuilt from its key.
 std::uint64_t PresentRows(const CompactDeal& deal,
                           const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank);
+
+// The passes through the stock that a click script takes from the start, the first included.
+int ScriptPasses(const CompactDeal& deal, const std::string& clicks);
 
 // Plays the deal to its end choosing as ChooseAutoClick does. Returns whether it was won; the
 // state is left as the game ended.

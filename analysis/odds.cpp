@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/autoplay.h"
@@ -184,62 +185,82 @@ double CoreGamesPerSecond(int firstMs, int lastMs)
     return static_cast<double>(games) / seconds;
 }
 
-}  // namespace
+// The milliseconds of the range, cut into chunks that the threads take one at a time.
+struct DayRange {
+    int firstMs;
+    int lastMs;
+    long chunks;
 
-int RunOdds(const OddsOptions& options)
-{
-    const int threads = options.threads > 0
-                            ? options.threads
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int firstMs = options.firstMillisecond;
-    const int lastMs = options.lastMillisecond;
-    const long chunks = (static_cast<long>(lastMs) - firstMs) / CHUNK_MS + 1;
-    const auto chunkFirst = [&](long chunk) {
-        return firstMs + static_cast<int>(chunk * CHUNK_MS);
-    };
-    const auto chunkLast = [&](long chunk) {
-        return std::min(lastMs, chunkFirst(chunk) + CHUNK_MS - 1);
-    };
+    DayRange(int first, int last)
+        : firstMs(first), lastMs(last), chunks((static_cast<long>(last) - first) / CHUNK_MS + 1)
+    {
+    }
+    int ChunkFirst(long chunk) const { return firstMs + static_cast<int>(chunk * CHUNK_MS); }
+    int ChunkLast(long chunk) const { return std::min(lastMs, ChunkFirst(chunk) + CHUNK_MS - 1); }
+    long Milliseconds() const { return static_cast<long>(lastMs) - firstMs + 1; }
     // A millisecond starts a deal when its seed differs from the one before: later in the day
     // neighbouring milliseconds round to the same single-precision seconds.
-    const auto startsDeal = [&](int ms) {
+    bool StartsDeal(int ms) const
+    {
         return ms == firstMs || SeedOfMillisecond(ms) != SeedOfMillisecond(ms - 1);
-    };
+    }
+};
 
-    // First the deals in each chunk, to number them across the range for the sample.
-    std::vector<long> dealsBefore(static_cast<std::size_t>(chunks) + 1, 0);
-    RunOnThreads(threads, chunks, "counting", [&](int, long chunk) {
+struct Timing {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Times a phase on the wall clock and in processor time.
+Timing Timed(const std::function<void()>& phase)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    phase();
+    return {Seconds(start), CpuSeconds(cpuStart)};
+}
+
+// The deals that start before each chunk, and their total at the end: the numbering of the
+// range's deals that the sample is drawn from.
+std::vector<long> CountDeals(const DayRange& range, int threads)
+{
+    std::vector<long> dealsBefore(static_cast<std::size_t>(range.chunks) + 1, 0);
+    RunOnThreads(threads, range.chunks, "counting", [&](int, long chunk) {
         long count = 0;
-        for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) count += startsDeal(ms);
+        for (int ms = range.ChunkFirst(chunk); ms <= range.ChunkLast(chunk); ++ms) {
+            count += range.StartsDeal(ms);
+        }
         dealsBefore[static_cast<std::size_t>(chunk) + 1] = count;
     });
-    for (long chunk = 0; chunk < chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
-    const long deals = dealsBefore[chunks];
-    const std::vector<long> sample = SampleOrdinals(deals, options.sample);
-    std::vector<SampledDeal> sampled(sample.size());
+    for (long chunk = 0; chunk < range.chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
+    return dealsBefore;
+}
 
-    // Always-play over every deal.
-    std::vector<Census> perThread(static_cast<std::size_t>(threads));
+// Always-play over every deal of the range, into each thread's census; on the way, notes the
+// seed and hour of each deal whose ordinal is in `sample`.
+void AlwaysPlayCensus(const DayRange& range, const std::vector<long>& dealsBefore,
+                      const std::vector<long>& sample, std::vector<Census>& perThread,
+                      std::vector<SampledDeal>& sampled)
+{
     OrderedDeck deck;
     BuildOrderedDeck(deck);
-    const auto censusStart = std::chrono::steady_clock::now();
-    const std::clock_t censusCpuStart = std::clock();
     RunOnThreads(
-        threads, chunks, "always-play census",
+        static_cast<int>(perThread.size()), range.chunks, "always-play census",
         [&](int thread, long chunk) {
             Census& census = perThread[static_cast<std::size_t>(thread)];
             long ordinal = dealsBefore[chunk];
             auto nextSampled = std::lower_bound(sample.begin(), sample.end(), ordinal);
             StockTable stock;
+            const int chunkFirst = range.ChunkFirst(chunk);
             std::uint32_t previousSeed =
-                chunkFirst(chunk) == firstMs ? 0 : SeedOfMillisecond(chunkFirst(chunk) - 1);
+                chunkFirst == range.firstMs ? 0 : SeedOfMillisecond(chunkFirst - 1);
             bool won = false;
             bool played = false;
-            for (int ms = chunkFirst(chunk); ms <= chunkLast(chunk); ++ms) {
+            for (int ms = chunkFirst; ms <= range.ChunkLast(chunk); ++ms) {
                 const std::uint32_t seed = SeedOfMillisecond(ms);
-                const bool newDeal = ms == firstMs || seed != previousSeed;
-                if (newDeal ||
-                    !played) {  // a chunk may start inside a deal: play it for its milliseconds
+                const bool newDeal = ms == range.firstMs || seed != previousSeed;
+                // A chunk may start inside a deal: play it for its milliseconds.
+                if (newDeal || !played) {
                     DealFromSeed(seed, deck, stock);
                     const CompactDeal deal = MakeCompactDeal(stock);
                     CompactState state = CompactStart();
@@ -265,16 +286,20 @@ int RunOdds(const OddsOptions& options)
             }
         },
         [&](long chunk) { return dealsBefore[chunk + 1] - dealsBefore[chunk]; });
-    const double censusSeconds = Seconds(censusStart);
-    const double censusCpuSeconds = CpuSeconds(censusCpuStart);
+}
 
-    // Perfect play over the sample.
+// Perfect play over the sampled deals, into each thread's census; returns the states each
+// search took up, in the sample's order.
+std::vector<std::uint64_t> SolveSample(const std::vector<SampledDeal>& sampled,
+                                       std::vector<Census>& perThread)
+{
+    OrderedDeck deck;
+    BuildOrderedDeck(deck);
     std::vector<std::uint64_t> states(sampled.size());
-    std::vector<Solver> solvers(static_cast<std::size_t>(threads));
-    const auto solveStart = std::chrono::steady_clock::now();
-    const std::clock_t solveCpuStart = std::clock();
+    std::vector<Solver> solvers(perThread.size());
     RunOnThreads(
-        threads, static_cast<long>(sampled.size()), "perfect play", [&](int thread, long item) {
+        static_cast<int>(perThread.size()), static_cast<long>(sampled.size()), "perfect play",
+        [&](int thread, long item) {
             Census& census = perThread[static_cast<std::size_t>(thread)];
             const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
             StockTable stock;
@@ -286,29 +311,25 @@ int RunOdds(const OddsOptions& options)
                 tally->perfectWins += solution.found;
             }
             if (solution.found) {
-                const CompactDeal deal = MakeCompactDeal(stock);
-                CompactState state = CompactStart();
-                for (const char c : solution.clicks)
-                    CompactClick(state, deal, c == 'S' ? Click::Stock : Click::Waste);
-                ++census.perfectPasses[state.passCount + 1];
+                ++census.perfectPasses[ScriptPasses(MakeCompactDeal(stock), solution.clicks)];
             }
         });
-    const double solveSeconds = Seconds(solveStart);
-    const double solveCpuSeconds = CpuSeconds(solveCpuStart);
+    return states;
+}
 
-    Census census;
-    for (const Census& part : perThread) census.Add(part);
-    const long milliseconds = static_cast<long>(lastMs) - firstMs + 1;
-    const TimeOfDay first = TimeOfMillisecond(firstMs);
-    const TimeOfDay last = TimeOfMillisecond(lastMs);
+void PrintFigures(const DayRange& range, long deals, const Census& census)
+{
+    const TimeOfDay first = TimeOfMillisecond(range.firstMs);
+    const TimeOfDay last = TimeOfMillisecond(range.lastMs);
     std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
                 first.millisecond);
     std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
-    std::printf("milliseconds %ld\n", milliseconds);
+    std::printf("milliseconds %ld\n", range.Milliseconds());
     std::printf("deals %ld\n", deals);
     std::printf("always_wins %ld\n", census.total.alwaysWins);
     std::printf("always_win_percent %.4f\n", Percent(census.total.alwaysWins, deals));
-    std::printf("always_win_percent_by_millisecond %.4f\n", Percent(census.msWins, milliseconds));
+    std::printf("always_win_percent_by_millisecond %.4f\n",
+                Percent(census.msWins, range.Milliseconds()));
     std::printf("perfect_sample %ld\n", census.total.sampled);
     std::printf("perfect_wins %ld\n", census.total.perfectWins);
     if (census.total.sampled > 0) {
@@ -341,29 +362,56 @@ int RunOdds(const OddsOptions& options)
         if (census.perfectPasses[p] > 0)
             std::printf("perfect_passes %d %ld\n", p, census.perfectPasses[p]);
     }
+}
 
+void PrintTimings(const DayRange& range, int threads, long deals, const Timing& census,
+                  const Timing& solve, std::vector<std::uint64_t> states)
+{
     std::printf("threads %d\n", threads);
-    std::printf("census_seconds %.3f\n", censusSeconds);
-    std::printf("census_cpu_seconds %.3f\n", censusCpuSeconds);
-    std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / censusSeconds);
+    std::printf("census_seconds %.3f\n", census.seconds);
+    std::printf("census_cpu_seconds %.3f\n", census.cpuSeconds);
+    std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / census.seconds);
     std::printf("census_games_per_cpu_second %.0f\n",
-                static_cast<double>(deals) / censusCpuSeconds);
-    std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(firstMs, lastMs));
-    if (!states.empty()) {
-        std::sort(states.begin(), states.end());
-        const auto at = [&](double q) {
-            return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))];
-        };
-        std::printf("solver_seconds %.3f\n", solveSeconds);
-        std::printf("solver_cpu_seconds %.3f\n", solveCpuSeconds);
-        std::printf("solver_deals_per_second %.1f\n",
-                    static_cast<double>(states.size()) / solveSeconds);
-        std::printf("solver_deals_per_cpu_second %.1f\n",
-                    static_cast<double>(states.size()) / solveCpuSeconds);
-        std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
-        std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
-        std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));
-    }
+                static_cast<double>(deals) / census.cpuSeconds);
+    std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(range.firstMs, range.lastMs));
+    if (states.empty()) return;
+    std::sort(states.begin(), states.end());
+    const auto at = [&](double q) {
+        return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))];
+    };
+    std::printf("solver_seconds %.3f\n", solve.seconds);
+    std::printf("solver_cpu_seconds %.3f\n", solve.cpuSeconds);
+    std::printf("solver_deals_per_second %.1f\n",
+                static_cast<double>(states.size()) / solve.seconds);
+    std::printf("solver_deals_per_cpu_second %.1f\n",
+                static_cast<double>(states.size()) / solve.cpuSeconds);
+    std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
+    std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
+    std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));
+}
+
+}  // namespace
+
+int RunOdds(const OddsOptions& options)
+{
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const DayRange range(options.firstMillisecond, options.lastMillisecond);
+    const std::vector<long> dealsBefore = CountDeals(range, threads);
+    const long deals = dealsBefore.back();
+    const std::vector<long> sample = SampleOrdinals(deals, options.sample);
+    std::vector<SampledDeal> sampled(sample.size());
+    std::vector<Census> perThread(static_cast<std::size_t>(threads));
+    const Timing censusTime =
+        Timed([&] { AlwaysPlayCensus(range, dealsBefore, sample, perThread, sampled); });
+    std::vector<std::uint64_t> states;
+    const Timing solveTime = Timed([&] { states = SolveSample(sampled, perThread); });
+
+    Census census;
+    for (const Census& part : perThread) census.Add(part);
+    PrintFigures(range, deals, census);
+    PrintTimings(range, threads, deals, censusTime, solveTime, std::move(states));
     return 0;
 }
 

@@ -233,14 +233,9 @@ int RunSolve(const GameState& state)
     PrintDeal(state);
     std::printf("winnable %d\n", solution.found ? 1 : 0);
     if (solution.found) {
-        CompactState replay = CompactStart();
-        const CompactDeal deal = MakeCompactDeal(state.stock);
-        for (const char c : solution.clicks) {
-            CompactClick(replay, deal, c == 'S' ? Click::Stock : Click::Waste);
-        }
         std::printf("clicks %s\n", solution.clicks.c_str());
         std::printf("length %zu\n", solution.clicks.size());
-        std::printf("passes %d\n", replay.passCount + 1);
+        std::printf("passes %d\n", ScriptPasses(MakeCompactDeal(state.stock), solution.clicks));
     }
     std::printf("states %llu\n", static_cast<unsigned long long>(solution.states));
     return 0;
@@ -337,7 +332,7 @@ int main(int argc, char** argv)
     PrintingView view;
     if (clicks != nullptr) {
         for (const char* c = clicks; *c != '\0'; ++c) {
-            PrintedClick(state, view, *c == 'S' ? Click::Stock : Click::Waste);
+            PrintedClick(state, view, ClickOfLetter(*c));
         }
     } else {
         while (!PrintedClick(state, view, ChooseAutoClick(state))) {

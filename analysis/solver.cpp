@@ -60,7 +60,7 @@ std::string Solver::ClicksTo(std::uint32_t node) const
 {
     std::string clicks;
     for (; node != 0; node = nodes_[node].parent) {
-        clicks.push_back(nodes_[node].click == Click::Stock ? 'S' : 'W');
+        clicks.push_back(nodes_[node].click == Click::Stock ? STOCK_LETTER : WASTE_LETTER);
     }
     std::reverse(clicks.begin(), clicks.end());
     return clicks;
