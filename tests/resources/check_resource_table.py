@@ -21,6 +21,9 @@ from collections import Counter
 
 import pefile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checker import Checker  # noqa: E402
+
 RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 2, 3, 14, 24
 LANG_EN_US = 1033
 
@@ -79,19 +82,6 @@ COMMON_CONTROLS = {
 def ids(entries):
     """Resource ids in order: numbers first, then any names."""
     return sorted(entries, key=lambda key: (isinstance(key, str), key))
-
-
-class Checker:
-    def __init__(self):
-        self.problems = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.problems.append(message)
-        return condition
-
-    def equal(self, actual, expected, what):
-        return self.expect(actual == expected, f"{what}: {actual!r}, expected {expected!r}")
 
 
 def resource_table(path):

@@ -18,20 +18,13 @@ import zipfile
 
 import pefile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checker import Checker  # noqa: E402
+
 LISTING = ["Solitario.exe", "LEEME.txt", "LICENSE.txt"]
 # A date and permissions no checkout or build ever gives its files.
 OTHER_DATE = 1_700_000_000
 OTHER_MODE = 0o600
-
-
-class Checker:
-    def __init__(self):
-        self.problems = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.problems.append(message)
-        return condition
 
 
 def read(path):
