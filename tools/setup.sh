@@ -11,6 +11,8 @@ packages=(
   # stands in and every text of the panel moves.
   fonts-liberation
   xvfb xdotool x11-apps x11-utils imagemagick icoutils librsvg2-bin python3-pefile
+  # The card art reads and writes PNG through Pillow.
+  python3-pil
   # Window managers as players run them, for the black-box game.
   openbox fluxbox
 )

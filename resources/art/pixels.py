@@ -1,12 +1,15 @@
-"""Small image codecs for the resource build: PNG in and out, packed DIBs and .ico files out.
+"""Images for the resource build: PNG in and out through Pillow; packed DIBs and .ico files out.
 
-Only the Python standard library is used, so the build needs nothing beyond python3 and
-rsvg-convert. Images are kept as (width, height, rows), rows top first, each row a list of
-(r, g, b, a) tuples.
+The DIBs and the icon file are written here byte by byte, not by an image library: they go into
+the executable, which must come out the same, byte for byte, on every machine that builds it,
+and every header field of theirs (the 40-byte BITMAPINFOHEADER, the resolution, the icon's
+palettes and masks) is fixed by the game, not left to a library's defaults and versions.
+Images are kept as (width, height, rows), rows top first, each row a list of (r, g, b, a) tuples.
 """
 
 import struct
-import zlib
+
+from PIL import Image
 
 CARD_WIDTH = 100
 CARD_HEIGHT = 139
@@ -14,75 +17,19 @@ PELS_PER_METRE = 3780  # 96 dpi
 
 
 def read_png(path):
-    """Decodes an 8-bit, non-interlaced RGB or RGBA PNG, as rsvg-convert writes them."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    pos = 8
-    idat = b""
-    width = height = colour_type = None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour_type not in (2, 6) or interlace:
-                raise ValueError(f"{path}: unsupported PNG layout")
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    channels = 4 if colour_type == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows = []
-    previous = bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind = raw[start]
-        line = bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            up_left = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + ((left + up) >> 1)) & 255
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
-                line[i] = (line[i] + pred) & 255
-        previous = line
-        if channels == 4:
-            rows.append([tuple(line[x:x + 4]) for x in range(0, stride, 4)])
-        else:
-            rows.append([tuple(line[x:x + 3]) + (255,) for x in range(0, stride, 3)])
-    return width, height, rows
+    """Decodes a PNG, as rsvg-convert writes them, to RGBA rows."""
+    with Image.open(path) as image:
+        rgba = image.convert("RGBA")
+    width, height = rgba.size
+    data = list(rgba.getdata())
+    return width, height, [data[y * width:(y + 1) * width] for y in range(height)]
 
 
 def write_png(path, width, height, rows):
-    """Writes an RGBA PNG (filter 0 on every row: the files are small enough)."""
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for pixel in row:
-            raw.extend(pixel)
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body
-                + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(chunk(b"IEND", b""))
+    """Writes RGBA rows as a PNG."""
+    image = Image.new("RGBA", (width, height))
+    image.putdata([pixel for row in rows for pixel in row])
+    image.save(path)
 
 
 def over_white(pixel):
