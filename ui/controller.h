@@ -12,7 +12,7 @@ namespace solitario {
 std::int32_t MainDialogCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void RestartGame();
 
-// The one game, read by the panel and by tests.
+// The one game, for tests and benchmarks to read; the controller alone changes it.
 const GameState& CurrentGame();
 
 }  // namespace solitario

@@ -134,6 +134,9 @@ void StartMainWindow(HWND window, DialogCallback callback)
 {
     modalResult = 0;
     SetForegroundWindow(window);
+    // The controller's start signal, sent by hand once the surfaces exist and the window is still
+    // hidden: the dialog manager's own WM_INITDIALOG came during creation, before there were any
+    // surfaces to draw on, and MainWindowProc drops it.
     callback(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(window), 0);
     RECT client{};
     GetClientRect(window, &client);
@@ -147,6 +150,8 @@ void StartMainWindow(HWND window, DialogCallback callback)
 std::int32_t RunMainWindow(HWND window)
 {
     MSG message;
+    // Looks, and sleeps a millisecond when there is nothing, as the deal's PumpEvents does: the
+    // game takes its events one way only, at the price of a few per cent of a core while idle.
     while (IsWindow(window)) {
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             Sleep(1);
@@ -189,8 +194,11 @@ void PumpEvents()
     DispatchMessageW(&message);
 }
 
+// The arguments are those of a Windows program's main function; none is read.
 std::int32_t ProgramMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
+    // The second registration of the common controls (start-up made the first), through an
+    // entry point looked up by name, so that a COMCTL32 without it still starts the game.
     if (HMODULE commonControls = LoadLibraryA("COMCTL32.DLL")) {
         using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
         const auto init = reinterpret_cast<InitFunction>(

@@ -45,12 +45,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ExitProcess(EXIT_UNSUPPORTED_PLATFORM);
     }
     CoInitialize(nullptr);
+    // The first of two registrations: ProgramMain registers a wider set again through an entry
+    // point it looks up by name, and this one stands if that lookup finds nothing.
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), COMMON_CONTROLS_AT_START};
     InitCommonControlsEx(&classes);
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
+    // ProgramMain is handed what a Windows program's main function is handed, and reads none of
+    // it: the game has no command line and its modal run shows the window itself.
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
     // Before the first deal: the C runtime's clock of the 32-bit build stops in 2038.
     solitario::UseSystemClockForDeals();
