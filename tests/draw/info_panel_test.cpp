@@ -1,10 +1,12 @@
 // The information panel, drawn from game states built here and read back from the panel's
-// backing bitmap. Positions are the panel's layout at 96 dpi with the standard dialog font:
-// 243 x 449 pixels, so a point (x, y) in units lands on (x x 243 / 163, y x 449 / 277).
+// backing bitmap. Each item is looked for where the player reads it and in the colour the player
+// sees it in: labels black, the four numbers white, "Si" or "No" burgundy, the last card played
+// pale yellow, the title black and the subtitle maroon, all on the table's green. Places are the
+// panel's layout at 96 dpi with the standard dialog font: 243 x 449 pixels.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,81 +23,146 @@
 namespace solitario::testing {
 namespace {
 
-const Colour WHITE = RGB_COLOUR(255, 255, 255);
-const Colour BURGUNDY = RGB_COLOUR(128, 0, 64);
-const Colour MAROON = RGB_COLOUR(128, 0, 0);
-const Colour PAPER = RGB_COLOUR(40, 40, 200);
+// The colours as the player knows them, written with the platform's own macro.
+const Colour PANEL_GREEN = RGB(0, 166, 0);
+const Colour FRAME_BLACK = RGB(0, 0, 0);
+const Colour LABEL_BLACK = RGB(0, 0, 0);
+const Colour NUMBER_WHITE = RGB(255, 255, 255);
+const Colour SAVED_BURGUNDY = RGB(128, 0, 64);
+const Colour LAST_CARD_YELLOW = RGB(255, 255, 128);
+const Colour TITLE_BLACK = RGB(0, 0, 0);
+const Colour SUBTITLE_MAROON = RGB(128, 0, 0);
+const Colour PAPER = RGB(40, 40, 200);  // no colour of the game's: shows what the panel covers
 
 constexpr int PANEL_WIDTH = 243;
 constexpr int PANEL_HEIGHT = 449;
 
-// 12, 32 and 14 points at 96 dpi.
+// Arial 12 points bold, 32 points italic and 14 points underlined, at 96 dpi.
 constexpr FontLook LABEL_FONT{16, true, false, false};
 constexpr FontLook TITLE_FONT{43, false, true, false};
 constexpr FontLook SUBTITLE_FONT{19, false, false, true};
 
-// Where the picture of the previous card goes: (64, 166) units, 80 x 111 pixels.
+// Where the picture of the previous card goes: 80 x 111 pixels from (95, 269).
 constexpr RECT PICTURE_AREA{95, 269, 95 + 80, 269 + 111};
 
-// Rows of the eight lines of items 1 to 13.
-constexpr int ROW_SAVED = 26, ROW_CARDS = 58, ROW_POINTS = 86, ROW_POSITION = 115, ROW_PASSES = 144,
-              ROW_LAST_LABEL = 172, ROW_LAST = 204, ROW_PREVIOUS_LABEL = 237;
-constexpr int LABEL_COLUMN = 43, SAVED_COLUMN = 146, NUMBER_COLUMN = 115, POSITION_NUMBER_COLUMN = 119;
+// The panel's lines, top to bottom: the label at the left column, its value further right on the
+// same pixel row. The last card played is read on a row of its own under its label, and the
+// previous card's picture under "Carta Tapada Anterior".
+constexpr int LABEL_COLUMN = 43;
+struct Line {
+    const char* label;
+    int row;
+    int valueColumn;  // 0: no value on the label's row
+};
+constexpr Line SAVED_LINE{"Salva Juego ", 26, 146};
+constexpr Line CARDS_LINE{"Cartas :", 58, 115};
+constexpr Line POINTS_LINE{"Puntos :", 86, 115};
+constexpr Line POSITION_LINE{"Posicion :", 115, 119};
+constexpr Line PASSES_LINE{"Tandas :", 144, 115};
+constexpr Line LAST_CARD_LINE{"Ultima Carta Cogida ", 172, 0};
+constexpr Line PREVIOUS_CARD_LINE{"Carta Tapada Anterior", 237, 0};
+constexpr Line ALL_LINES[] = {SAVED_LINE,  CARDS_LINE,     POINTS_LINE,       POSITION_LINE,
+                              PASSES_LINE, LAST_CARD_LINE, PREVIOUS_CARD_LINE};
+constexpr int LAST_CARD_ROW = 204;
+constexpr POINT TITLE_PLACE{43, 381};
+constexpr POINT SUBTITLE_PLACE{133, 421};
 
+// A text on the panel: its first character cell's top-left pixel, its font and its colour.
+struct Text {
+    std::string text;
+    int x, y;
+    FontLook font;
+    Colour colour;
+};
+
+Text Label(const Line& line) { return {line.label, LABEL_COLUMN, line.row, LABEL_FONT, LABEL_BLACK}; }
+Text SavedWord(const char* word) { return {word, SAVED_LINE.valueColumn, SAVED_LINE.row, LABEL_FONT, SAVED_BURGUNDY}; }
+Text Number(const Line& line, const std::string& text)
+{
+    return {text, line.valueColumn, line.row, LABEL_FONT, NUMBER_WHITE};
+}
+Text LastCard(const std::string& text) { return {text, LABEL_COLUMN, LAST_CARD_ROW, LABEL_FONT, LAST_CARD_YELLOW}; }
+Text Title() { return {"Solitario", TITLE_PLACE.x, TITLE_PLACE.y, TITLE_FONT, TITLE_BLACK}; }
+Text Subtitle() { return {"Espa\xF1ol", SUBTITLE_PLACE.x, SUBTITLE_PLACE.y, SUBTITLE_FONT, SUBTITLE_MAROON}; }
+
+// A blank or "-" in the sign's place, the digits, one blank after.
 std::string NumberText(std::int64_t value)
 {
     return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
 }
 
-struct TextItem {
-    std::string text;
-    int x, y;
-    Colour colour;
-    FontLook font;
+// The number each line shows, read from the state.
+struct NumberLine {
+    Line line;
+    const char* field;
+    std::int32_t (*of)(const GameState&);
+};
+const NumberLine NUMBER_LINES[] = {
+    {CARDS_LINE, "cardsLeft", [](const GameState& s) -> std::int32_t { return s.cardsLeft; }},
+    {POINTS_LINE, "points", [](const GameState& s) -> std::int32_t { return s.points; }},
+    {POSITION_LINE, "drawCount", [](const GameState& s) -> std::int32_t { return s.drawCount; }},
+    {PASSES_LINE, "passCount", [](const GameState& s) -> std::int32_t { return s.passCount; }},
 };
 
-// What the panel shows, in the order it is drawn.
-struct PanelContent {
-    std::vector<TextItem> before;  // items 1 to 13
-    std::optional<CardCode> picture;
-    std::vector<TextItem> after;   // title and subtitle
-};
-
-PanelContent ContentOf(const GameState& state)
+// Everything the panel writes for a state.
+std::vector<Text> TextsOf(const GameState& state)
 {
-    PanelContent content;
-    content.before = {
-        {"Salva Juego ", LABEL_COLUMN, ROW_SAVED, BLACK, LABEL_FONT},
-        {state.passSaved != 0 ? "Si" : "No", SAVED_COLUMN, ROW_SAVED, BURGUNDY, LABEL_FONT},
-        {"Cartas :", LABEL_COLUMN, ROW_CARDS, BLACK, LABEL_FONT},
-        {NumberText(state.cardsLeft), NUMBER_COLUMN, ROW_CARDS, WHITE, LABEL_FONT},
-        {"Puntos :", LABEL_COLUMN, ROW_POINTS, BLACK, LABEL_FONT},
-        {NumberText(state.points), NUMBER_COLUMN, ROW_POINTS, WHITE, LABEL_FONT},
-        {"Posicion :", LABEL_COLUMN, ROW_POSITION, BLACK, LABEL_FONT},
-        {NumberText(state.drawCount), POSITION_NUMBER_COLUMN, ROW_POSITION, WHITE, LABEL_FONT},
-        {"Tandas :", LABEL_COLUMN, ROW_PASSES, BLACK, LABEL_FONT},
-        {NumberText(state.passCount), NUMBER_COLUMN, ROW_PASSES, WHITE, LABEL_FONT},
-        {"Ultima Carta Cogida ", LABEL_COLUMN, ROW_LAST_LABEL, BLACK, LABEL_FONT},
-        {std::string(state.lastTakenText.View()), LABEL_COLUMN, ROW_LAST, PALE_YELLOW, LABEL_FONT},
-        {"Carta Tapada Anterior", LABEL_COLUMN, ROW_PREVIOUS_LABEL, BLACK, LABEL_FONT},
-    };
-    if (state.previousShownIndex >= 1 && state.previousShownIndex <= DECK_SIZE) {
-        content.picture = state.stock[state.previousShownIndex].code;
-    }
-    content.after = {
-        {"Solitario", 43, 381, BLACK, TITLE_FONT},
-        {"Espa\xF1ol", 133, 421, MAROON, SUBTITLE_FONT},
-    };
-    return content;
+    std::vector<Text> texts;
+    for (const Line& line : ALL_LINES) texts.push_back(Label(line));
+    texts.push_back(SavedWord(state.passSaved != 0 ? "Si" : "No"));
+    for (const NumberLine& number : NUMBER_LINES) texts.push_back(Number(number.line, NumberText(number.of(state))));
+    texts.push_back(LastCard(std::string(state.lastTakenText.View())));
+    return texts;
 }
 
-void DrawItems(Canvas& canvas, const std::vector<TextItem>& items)
+// The most frequent colour of `area` other than the background: the colour the text reads in.
+Colour MainInk(const Picture& picture, RECT area, Colour background)
 {
-    for (const TextItem& item : items) {
-        if (item.text.empty()) continue;  // an empty text draws no band
-        ReferenceFont font(item.font);
-        ReferenceText(canvas, font, item.x, item.y, item.text, item.colour, TABLE_GREEN);
+    std::map<Colour, int> counts;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (picture.Contains(x, y) && picture.At(x, y) != background) ++counts[picture.At(x, y)];
+        }
     }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? background : most->first;
+}
+
+// The text's character cell on the panel, cut where a later item starts: at `right` and `bottom`
+// and at the panel's edge.
+RECT CellOf(const Text& text, LONG right = PANEL_WIDTH, LONG bottom = PANEL_HEIGHT)
+{
+    const ReferenceFont font(text.font);
+    const SIZE cell = TextCell(font, text.text);
+    return {text.x, text.y, std::min<LONG>({text.x + cell.cx, right, PANEL_WIDTH}),
+            std::min<LONG>({text.y + cell.cy, bottom, PANEL_HEIGHT})};
+}
+
+// The panel shows `text` at its place, in its colour: the cell holds the same pixels as the text
+// drawn alone there.
+::testing::AssertionResult ReadsAt(const Picture& panel, const Text& text, LONG right = PANEL_WIDTH,
+                                   LONG bottom = PANEL_HEIGHT)
+{
+    const RECT cell = CellOf(text, right, bottom);
+    Canvas alone(PANEL_WIDTH, PANEL_HEIGHT, PANEL_GREEN);
+    const ReferenceFont font(text.font);
+    ReferenceText(alone, font, text.x, text.y, text.text, text.colour, PANEL_GREEN);
+    const Picture reference = alone.Read();
+    const std::string what =
+        "\"" + text.text + "\" at (" + std::to_string(text.x) + ", " + std::to_string(text.y) + ")";
+    if (MainInk(reference, cell, PANEL_GREEN) != text.colour) {
+        return ::testing::AssertionFailure() << what << ": the text alone shows no ink in its cell";
+    }
+    const Colour ink = MainInk(panel, cell, PANEL_GREEN);
+    if (ink != text.colour) {
+        return ::testing::AssertionFailure() << what << " reads in " << ColourText(ink) << ", not in "
+                                             << ColourText(text.colour);
+    }
+    const auto same = SameArea(panel, cell.left, cell.top, reference, cell.left, cell.top, cell.right - cell.left,
+                               cell.bottom - cell.top);
+    if (!same) return ::testing::AssertionFailure() << what << ": " << same.message();
+    return ::testing::AssertionSuccess();
 }
 
 // The card picture as LoadCardBitmap scales it for the panel.
@@ -108,30 +175,35 @@ Picture SmallCard(CardCode code)
     return picture;
 }
 
-// The whole panel as it should look: the green fill, the frame from (0, 0) to (162, 276)
-// units, that is pixels (0, 0) to (242, 447) with 10 x 242 / 100 = 24-pixel corners, the
-// texts, and the picture.
-Picture ExpectedPanel(const PanelContent& content)
+// The whole panel as it should look for a state: the green fill; the black frame from (0, 0) to
+// (242, 447) pixels with 10 x 242 / 100 = 24-pixel corners; the lines; the picture of the card
+// turned before the last one, when there is one; the title, and the subtitle over its foot.
+Picture ExpectedPanel(const GameState& state)
 {
-    Canvas canvas(PANEL_WIDTH, PANEL_HEIGHT, TABLE_GREEN);
+    Canvas canvas(PANEL_WIDTH, PANEL_HEIGHT, PANEL_GREEN);
     {
-        const OwnedPen pen(CreatePen(PS_SOLID, 1, BLACK));
-        const OwnedBrush brush(CreateSolidBrush(TABLE_GREEN));
+        const OwnedPen pen(CreatePen(PS_SOLID, 1, FRAME_BLACK));
+        const OwnedBrush brush(CreateSolidBrush(PANEL_GREEN));
         const SelectionGuard penSelection(canvas.Dc(), pen.Get());
         const SelectionGuard brushSelection(canvas.Dc(), brush.Get());
         RoundRect(canvas.Dc(), 0, 0, 242, 447, 24, 24);
     }
-
-    DrawItems(canvas, content.before);
-    if (content.picture) {
-        const ResourceName name = CardResourceName(*content.picture);
+    const auto write = [&canvas](const Text& text) {
+        if (text.text.empty()) return;  // an empty text draws no band
+        const ReferenceFont font(text.font);
+        ReferenceText(canvas, font, text.x, text.y, text.text, text.colour, PANEL_GREEN);
+    };
+    for (const Text& text : TextsOf(state)) write(text);
+    if (state.previousShownIndex >= 1 && state.previousShownIndex <= DECK_SIZE) {
+        const ResourceName name = CardResourceName(state.stock[state.previousShownIndex].code);
         BitmapImage image = LoadCardBitmap(name.View(), 80, 111);
         if (image) {
             BitBlt(canvas.Dc(), PICTURE_AREA.left, PICTURE_AREA.top, 80, 111, image.dc.Get(), 0, 0, SRCCOPY);
         }
         ReleaseBitmap(image);
     }
-    DrawItems(canvas, content.after);
+    write(Title());
+    write(Subtitle());
     return canvas.Read();
 }
 
@@ -163,6 +235,18 @@ protected:
         return SurfacePicture(ID_INFO_PANEL);
     }
 
+    // A game under way: every number different, a card played, a previous card.
+    void MidGame()
+    {
+        state.passSaved = 1;
+        state.cardsLeft = 37;
+        state.points = 150;
+        state.drawCount = 7;
+        state.passCount = 2;
+        state.lastTakenText = CardLabel(5, 3);
+        state.previousShownIndex = 3;
+    }
+
     GameState state;
 };
 
@@ -181,95 +265,127 @@ TEST_F(InfoPanelTest, AtTheStartOfAGame)
     const Picture panel = Draw();
     ASSERT_EQ(panel.width, PANEL_WIDTH);
     ASSERT_EQ(panel.height, PANEL_HEIGHT);
-    EXPECT_TRUE(AllOf(panel, PICTURE_AREA, TABLE_GREEN)) << "no picture yet";
+    // "No", 48, 0, 0 and 0; nothing under "Ultima Carta Cogida ", no picture.
+    EXPECT_TRUE(ReadsAt(panel, SavedWord("No")));
+    EXPECT_TRUE(ReadsAt(panel, Number(CARDS_LINE, " 48 ")));
+    EXPECT_TRUE(ReadsAt(panel, Number(POINTS_LINE, " 0 ")));
+    EXPECT_TRUE(ReadsAt(panel, Number(POSITION_LINE, " 0 ")));
+    EXPECT_TRUE(ReadsAt(panel, Number(PASSES_LINE, " 0 ")));
+    EXPECT_TRUE(AllOf(panel, RECT{LABEL_COLUMN, LAST_CARD_ROW, PANEL_WIDTH - 2, PREVIOUS_CARD_LINE.row},
+                      PANEL_GREEN))
+        << "the last card's line is blank";
+    EXPECT_TRUE(AllOf(panel, PICTURE_AREA, PANEL_GREEN)) << "no picture yet";
     for (Colour c : panel.pixels) {
-        ASSERT_NE(c, PALE_YELLOW) << "no last card yet";
+        ASSERT_NE(c, LAST_CARD_YELLOW) << "no last card yet";
+        ASSERT_NE(c, PAPER) << "the panel is cleared first";
     }
-    PanelContent content = ContentOf(state);
-    EXPECT_EQ(content.before[1].text, "No");
-    EXPECT_EQ(content.before[3].text, " 48 ");
-    EXPECT_EQ(content.before[5].text, " 0 ");
-    EXPECT_EQ(content.before[7].text, " 0 ");
-    EXPECT_EQ(content.before[9].text, " 0 ");
-    EXPECT_TRUE(content.before[11].text.empty());
-    EXPECT_FALSE(content.picture);
-    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(content)));
+    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(state)));
 }
 
-TEST_F(InfoPanelTest, WorkedLayoutWhereEachTextStartsAndInWhichColour)
+TEST_F(InfoPanelTest, LabelsAreBlackAtTheLeftColumn)
 {
-    state.passSaved = 1;
-    state.cardsLeft = 37;
-    state.points = 150;
-    state.drawCount = 7;
-    state.passCount = 2;
-    state.lastTakenText = CardLabel(5, 3);
-    state.previousShownIndex = 3;
+    MidGame();
     const Picture panel = Draw();
-    const PanelContent content = ContentOf(state);
-
-    // Each text alone, drawn at its place: its first non-green pixels must be where the panel's
-    // are, in the item's colour.
-    std::vector<TextItem> items = content.before;
-    items.insert(items.end(), content.after.begin(), content.after.end());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const TextItem& item = items[i];
-        SCOPED_TRACE("\"" + item.text + "\" at " + std::to_string(item.x) + ", " + std::to_string(item.y));
-        ReferenceFont font(item.font);
-        const SIZE cell = TextCell(font, item.text);
-        Canvas alone(PANEL_WIDTH, PANEL_HEIGHT, TABLE_GREEN);
-        ReferenceText(alone, font, item.x, item.y, item.text, item.colour, TABLE_GREEN);
-        const Picture reference = alone.Read();
-        // The item's cell, less what the items drawn after it cover: the next item on the same
-        // line, or the subtitle below the title.
-        RECT band{item.x, item.y, std::min<LONG>(item.x + cell.cx, PANEL_WIDTH), item.y + cell.cy};
-        for (std::size_t j = i + 1; j < items.size(); ++j) {
-            const TextItem& later = items[j];
-            if (later.y == item.y && later.x > item.x) band.right = std::min<LONG>(band.right, later.x);
-            if (later.y > item.y && later.y < band.bottom && later.x < band.right) band.bottom = later.y;
-        }
-        const RECT expectedInk = InkBox(reference, band, TABLE_GREEN);
-        ASSERT_LT(expectedInk.left, expectedInk.right);
-        const RECT ink = InkBox(panel, band, TABLE_GREEN);
-        EXPECT_EQ(ink.left, expectedInk.left);
-        EXPECT_EQ(ink.top, expectedInk.top);
-        EXPECT_EQ(ink.right, expectedInk.right);
-        EXPECT_EQ(ink.bottom, expectedInk.bottom);
-        EXPECT_GE(ink.left, item.x);
-        EXPECT_GE(ink.top, item.y);
-        // The first ink pixel of the top row, as the text colour has it.
-        int first = -1;
-        for (int x = ink.left; x < ink.right && first < 0; ++x) {
-            if (panel.At(x, ink.top) != TABLE_GREEN) first = x;
-        }
-        ASSERT_GE(first, 0);
-        EXPECT_EQ(panel.At(first, ink.top), reference.At(first, ink.top));
-        int inColour = 0;
-        for (int y = ink.top; y < ink.bottom; ++y) {
-            for (int x = ink.left; x < ink.right; ++x) inColour += panel.At(x, y) == item.colour;
-        }
-        EXPECT_GT(inColour, 0) << "no pixel in " << ColourText(item.colour);
+    for (const Line& line : ALL_LINES) {
+        // A value on the same row starts where the label's cell may still run.
+        EXPECT_TRUE(ReadsAt(panel, Label(line), line.valueColumn ? line.valueColumn : PANEL_WIDTH));
     }
+}
+
+TEST_F(InfoPanelTest, NumbersAreWhiteAfterTheirLabels)
+{
+    struct Case {
+        const char* what;
+        std::int16_t cardsLeft;
+        std::int32_t points;
+        std::int16_t drawCount, passCount;
+    };
+    // Four different values in each case, so that a number shown on another's line is seen.
+    const Case cases[] = {
+        {"a game under way", 37, 150, 7, 2},
+        {"a game near its end", 3, 3060, 44, 11},
+        {"values no game reaches", -5, -120, 0, 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.cardsLeft = c.cardsLeft;
+        state.points = c.points;
+        state.drawCount = c.drawCount;
+        state.passCount = c.passCount;
+        const Picture panel = Draw();
+        for (const NumberLine& number : NUMBER_LINES) {
+            SCOPED_TRACE(number.field);
+            EXPECT_TRUE(ReadsAt(panel, Number(number.line, NumberText(number.of(state)))));
+        }
+    }
+}
+
+TEST_F(InfoPanelTest, SavedPassReadsSiForAnyValueButZeroInBurgundy)
+{
+    struct Case {
+        std::int32_t passSaved;
+        const char* word;
+    };
+    const Case cases[] = {{0, "No"}, {1, "Si"}, {2, "Si"}, {-1, "Si"}, {0x10000, "Si"}, {INT32_MIN, "Si"}};
+    const LONG longer = std::max(CellOf(SavedWord("Si")).right, CellOf(SavedWord("No")).right);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passSaved);
+        state.passSaved = c.passSaved;
+        const Picture panel = Draw();
+        EXPECT_TRUE(ReadsAt(panel, SavedWord(c.word)));
+        // After the word, where the longer of the two would end, the panel's green.
+        const RECT cell = CellOf(SavedWord(c.word));
+        EXPECT_TRUE(AllOf(panel, RECT{cell.right, cell.top, longer + 4, cell.bottom}, PANEL_GREEN));
+    }
+}
+
+TEST_F(InfoPanelTest, LastCardPlayedIsPaleYellowUnderItsLabel)
+{
+    for (const CardText& played : {CardLabel(5, 3), CardLabel(12, 2), CardLabel(1, 4)}) {
+        const std::string text(played.View());
+        SCOPED_TRACE(text);
+        state.lastTakenText = played;
+        const Picture panel = Draw();
+        EXPECT_TRUE(ReadsAt(panel, LastCard(text)));
+        EXPECT_TRUE(ReadsAt(panel, Label(LAST_CARD_LINE)));
+    }
+}
+
+TEST_F(InfoPanelTest, TitleIsBlackAndTheSubtitleMaroonUnderIt)
+{
+    MidGame();
+    const Picture panel = Draw();
+    // The subtitle is written last and its band covers the foot of the title's cell.
+    EXPECT_TRUE(ReadsAt(panel, Title(), PANEL_WIDTH, SUBTITLE_PLACE.y));
+    EXPECT_TRUE(ReadsAt(panel, Subtitle()));
+}
+
+TEST_F(InfoPanelTest, WorkedLayoutFrameAndPicture)
+{
+    MidGame();
+    const Picture panel = Draw();
 
     // The frame: one black pixel wide, along columns 0 and 241 and rows 0 and 446.
-    EXPECT_EQ(panel.At(0, 224), BLACK);
-    EXPECT_EQ(panel.At(241, 224), BLACK);
-    EXPECT_EQ(panel.At(121, 0), BLACK);
-    EXPECT_EQ(panel.At(121, 446), BLACK);
+    EXPECT_EQ(panel.At(0, 224), FRAME_BLACK);
+    EXPECT_EQ(panel.At(241, 224), FRAME_BLACK);
+    EXPECT_EQ(panel.At(121, 0), FRAME_BLACK);
+    EXPECT_EQ(panel.At(121, 446), FRAME_BLACK);
+    EXPECT_EQ(panel.At(1, 224), PANEL_GREEN) << "filled inside";
     // "Carta Tapada Anterior" runs to the panel's edge and its band covers the frame there.
-    EXPECT_TRUE(AllOf(panel, RECT{242, 0, 243, ROW_PREVIOUS_LABEL}, TABLE_GREEN));
-    EXPECT_TRUE(AllOf(panel, RECT{242, PICTURE_AREA.top, 243, 449}, TABLE_GREEN));
-    EXPECT_TRUE(AllOf(panel, RECT{0, 447, 243, 449}, TABLE_GREEN));
+    EXPECT_TRUE(AllOf(panel, RECT{242, 0, 243, PREVIOUS_CARD_LINE.row}, PANEL_GREEN));
+    EXPECT_TRUE(AllOf(panel, RECT{242, PICTURE_AREA.top, 243, 449}, PANEL_GREEN));
+    EXPECT_TRUE(AllOf(panel, RECT{0, 447, 243, 449}, PANEL_GREEN));
 
     // The picture of row 3, scaled to 80 x 111, at columns 95..174 and rows 269..379.
     ASSERT_EQ(state.stock[3].code, 403);
     const Picture small = SmallCard(403);
     ASSERT_EQ(small.width, 80);
     EXPECT_TRUE(SameArea(panel, 95, 269, small, 0, 0, 80, 111));
-    EXPECT_TRUE(AllOf(panel, RECT{175, 269, 176, 380}, TABLE_GREEN));
-    EXPECT_TRUE(AllOf(panel, RECT{95, 380, 175, 381}, TABLE_GREEN));
+    EXPECT_TRUE(AllOf(panel, RECT{175, 269, 176, 380}, PANEL_GREEN));
+    EXPECT_TRUE(AllOf(panel, RECT{95, 380, 175, 381}, PANEL_GREEN));
 
-    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(content)));
+    // And nothing else anywhere.
+    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(state)));
 }
 
 TEST_F(InfoPanelTest, NumbersHaveABlankBeforeAndAfterTheirDigits)
@@ -283,6 +399,7 @@ TEST_F(InfoPanelTest, NumbersHaveABlankBeforeAndAfterTheirDigits)
         {2147483647, " 2147483647 "}, {INT32_MIN, "-2147483648 "},
     };
     const ReferenceFont font(LABEL_FONT);
+    const int column = CARDS_LINE.valueColumn, row = CARDS_LINE.row;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         // On a panel that is not green, the band of the number shows.
@@ -290,28 +407,27 @@ TEST_F(InfoPanelTest, NumbersHaveABlankBeforeAndAfterTheirDigits)
         SetColours(COLOUR_DEFAULT, PAPER);
         ClearSurface();
         SelectFont("Arial", 12, FONT_BOLD);
-        SetColours(WHITE, TABLE_GREEN);
+        SetColours(NUMBER_WHITE, PANEL_GREEN);
         SetTextPosition(77, 36);
         PrintNumber(c.value);
         const Picture panel = SurfacePicture(ID_INFO_PANEL);
 
         Canvas expected(PANEL_WIDTH, PANEL_HEIGHT, PAPER);
-        ReferenceText(expected, font, NUMBER_COLUMN, ROW_CARDS, c.text, WHITE, TABLE_GREEN);
+        ReferenceText(expected, font, column, row, c.text, NUMBER_WHITE, PANEL_GREEN);
         EXPECT_TRUE(SamePicture(panel, expected.Read()));
 
         // Explicitly: the band is one blank wider on each side than the digits' ink.
         const SIZE cell = TextCell(font, c.text);
         const SIZE blank = TextCell(font, " ");
-        EXPECT_EQ(panel.At(NUMBER_COLUMN - 1, ROW_CARDS), PAPER);
-        EXPECT_EQ(panel.At(NUMBER_COLUMN, ROW_CARDS), TABLE_GREEN);
-        EXPECT_EQ(panel.At(NUMBER_COLUMN + cell.cx - 1, ROW_CARDS), TABLE_GREEN);
-        EXPECT_EQ(panel.At(NUMBER_COLUMN + cell.cx, ROW_CARDS), PAPER);
-        const RECT ink = InkBox(panel, RECT{NUMBER_COLUMN, ROW_CARDS, NUMBER_COLUMN + cell.cx, ROW_CARDS + cell.cy},
-                                TABLE_GREEN);
+        EXPECT_EQ(panel.At(column - 1, row), PAPER);
+        EXPECT_EQ(panel.At(column, row), PANEL_GREEN);
+        EXPECT_EQ(panel.At(column + cell.cx - 1, row), PANEL_GREEN);
+        EXPECT_EQ(panel.At(column + cell.cx, row), PAPER);
+        const RECT ink = InkBox(panel, RECT{column, row, column + cell.cx, row + cell.cy}, PANEL_GREEN);
         if (c.value >= 0) {
-            EXPECT_GE(ink.left, NUMBER_COLUMN + blank.cx) << "a blank before";
+            EXPECT_GE(ink.left, column + blank.cx) << "a blank before";
         }
-        EXPECT_LE(ink.right, NUMBER_COLUMN + cell.cx - blank.cx) << "a blank after";
+        EXPECT_LE(ink.right, column + cell.cx - blank.cx) << "a blank after";
     }
 }
 
@@ -331,15 +447,14 @@ TEST_F(InfoPanelTest, ShorterValuesLeaveNoTrace)
     const Picture shortAfterLong = Draw();
 
     EXPECT_TRUE(SamePicture(shortAfterLong, shortOnly));
+    EXPECT_TRUE(ReadsAt(shortAfterLong, Number(CARDS_LINE, " 9 ")));
     // Where the second digit of " 10 " was, nothing white is left.
-    const ReferenceFont font(LABEL_FONT);
-    const SIZE nine = TextCell(font, " 9 ");
-    const SIZE ten = TextCell(font, " 10 ");
-    ASSERT_GT(ten.cx, nine.cx);
-    const RECT tail{NUMBER_COLUMN + nine.cx, ROW_CARDS, NUMBER_COLUMN + ten.cx, ROW_CARDS + ten.cy};
-    EXPECT_TRUE(AllOf(shortAfterLong, tail, TABLE_GREEN));
+    const RECT nine = CellOf(Number(CARDS_LINE, " 9 "));
+    const RECT ten = CellOf(Number(CARDS_LINE, " 10 "));
+    ASSERT_GT(ten.right, nine.right);
+    EXPECT_TRUE(AllOf(shortAfterLong, RECT{nine.right, ten.top, ten.right, ten.bottom}, PANEL_GREEN));
     for (Colour c : shortAfterLong.pixels) {
-        ASSERT_NE(c, PALE_YELLOW) << "the last card's line is blank again";
+        ASSERT_NE(c, LAST_CARD_YELLOW) << "the last card's line is blank again";
     }
 }
 
@@ -359,59 +474,37 @@ TEST_F(InfoPanelTest, PictureShowsTheCardOfThePreviousRowEvenWhenPlayed)
         ASSERT_EQ(small.width, 80);
         ASSERT_EQ(small.height, 111);
         EXPECT_TRUE(SameArea(panel, PICTURE_AREA.left, PICTURE_AREA.top, small, 0, 0, 80, 111));
-        EXPECT_TRUE(SamePicture(panel, ExpectedPanel(ContentOf(state))));
+        EXPECT_TRUE(SamePicture(panel, ExpectedPanel(state)));
     }
     state.previousShownIndex = 0;
-    EXPECT_TRUE(AllOf(Draw(), PICTURE_AREA, TABLE_GREEN)) << "no picture for index 0";
-}
-
-TEST_F(InfoPanelTest, SavedPassReadsSiForAnyValueButZero)
-{
-    struct Case {
-        std::int32_t passSaved;
-        const char* text;
-    };
-    const Case cases[] = {{0, "No"}, {1, "Si"}, {2, "Si"}, {-1, "Si"}, {0x10000, "Si"}, {INT32_MIN, "Si"}};
-    const ReferenceFont font(LABEL_FONT);
-    const LONG width = std::max(TextCell(font, "Si").cx, TextCell(font, "No").cx) + 4;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.passSaved);
-        state.passSaved = c.passSaved;
-        const Picture panel = Draw();
-        Canvas expected(PANEL_WIDTH, PANEL_HEIGHT, TABLE_GREEN);
-        ReferenceText(expected, font, SAVED_COLUMN, ROW_SAVED, c.text, BURGUNDY, TABLE_GREEN);
-        EXPECT_TRUE(SameArea(panel, SAVED_COLUMN, ROW_SAVED, expected.Read(), SAVED_COLUMN, ROW_SAVED, width,
-                             TextCell(font, c.text).cy));
-    }
+    EXPECT_TRUE(AllOf(Draw(), PICTURE_AREA, PANEL_GREEN)) << "no picture for index 0";
 }
 
 TEST_F(InfoPanelTest, TextTooWideIsCutAtTheRightEdgeAndNeverWraps)
 {
     state.lastTakenText.Clear();
     state.lastTakenText.Append("WWWWWWWWWWWWWWWWWWWWWWWW");
+    const Text wide = LastCard(std::string(state.lastTakenText.View()));
     const ReferenceFont font(LABEL_FONT);
-    const SIZE cell = TextCell(font, std::string(state.lastTakenText.View()));
+    const SIZE cell = TextCell(font, wide.text);
     ASSERT_GT(LABEL_COLUMN + cell.cx, PANEL_WIDTH) << "the text must not fit for this test";
 
     const Picture panel = Draw();
     // The reference canvas is the panel's size: it cuts the text at the same edge.
-    Canvas alone(PANEL_WIDTH, PANEL_HEIGHT, TABLE_GREEN);
-    ReferenceText(alone, font, LABEL_COLUMN, ROW_LAST, std::string(state.lastTakenText.View()), PALE_YELLOW,
-                  TABLE_GREEN);
-    EXPECT_TRUE(SameArea(panel, LABEL_COLUMN, ROW_LAST, alone.Read(), LABEL_COLUMN, ROW_LAST,
-                         PANEL_WIDTH - LABEL_COLUMN, cell.cy));
-    const RECT ink = InkBox(panel, RECT{LABEL_COLUMN, ROW_LAST, PANEL_WIDTH, ROW_LAST + cell.cy}, TABLE_GREEN);
+    EXPECT_TRUE(ReadsAt(panel, wide));
+    const RECT ink =
+        InkBox(panel, RECT{LABEL_COLUMN, LAST_CARD_ROW, PANEL_WIDTH, LAST_CARD_ROW + cell.cy}, PANEL_GREEN);
     EXPECT_GE(ink.right, PANEL_WIDTH - 3) << "the text runs to the last columns";
     // Nothing of it anywhere else: not on the next line, not at the left.
     for (int y = 0; y < panel.height; ++y) {
         for (int x = 0; x < panel.width; ++x) {
-            const bool inBand = y >= ROW_LAST && y < ROW_LAST + cell.cy && x >= LABEL_COLUMN;
+            const bool inBand = y >= LAST_CARD_ROW && y < LAST_CARD_ROW + cell.cy && x >= LABEL_COLUMN;
             if (!inBand) {
-                ASSERT_NE(panel.At(x, y), PALE_YELLOW) << x << ", " << y;
+                ASSERT_NE(panel.At(x, y), LAST_CARD_YELLOW) << x << ", " << y;
             }
         }
     }
-    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(ContentOf(state))));
+    EXPECT_TRUE(SamePicture(panel, ExpectedPanel(state)));
 }
 
 TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
@@ -436,7 +529,7 @@ TEST_F(InfoPanelTest, RedrawingMakesNoFontAndLeavesNoHandle)
     EXPECT_EQ(GetCurrentObject(panel->dc.Get(), OBJ_FONT), subtitleFont);
     state.cardsLeft = 48;
     state.previousShownIndex = 5;
-    EXPECT_TRUE(SamePicture(Draw(), ExpectedPanel(ContentOf(state)))) << "the fonts still draw the same";
+    EXPECT_TRUE(SamePicture(Draw(), ExpectedPanel(state))) << "the fonts still draw the same";
 }
 
 // During a stock click the rules ask for the panel at each card turned: first with the position 1
@@ -448,7 +541,7 @@ public:
     {
         DrawInfoPanel(state_);
         drawn.push_back(SurfacePicture(ID_INFO_PANEL));
-        contents.push_back(ContentOf(state_));
+        states.push_back(state_);
     }
     void ShowOnWaste(CardCode) override {}
     void ClearWaste() override {}
@@ -457,7 +550,7 @@ public:
     void ShowStockBack() override {}
 
     std::vector<Picture> drawn;
-    std::vector<PanelContent> contents;
+    std::vector<GameState> states;  // as each drawing saw it
 
 private:
     const GameState& state_;
@@ -468,16 +561,15 @@ TEST_F(InfoPanelTest, FirstStockClickDrawsPositionOneThenTwoWithTheFirstCard)
     PanelView view(state);
     TurnStockCards(state, view);
     ASSERT_EQ(view.drawn.size(), 3u);
-    EXPECT_EQ(view.contents[1].before[7].text, " 1 ");
-    EXPECT_FALSE(view.contents[1].picture);
-    EXPECT_TRUE(AllOf(view.drawn[1], PICTURE_AREA, TABLE_GREEN));
-    EXPECT_EQ(view.contents[2].before[7].text, " 2 ");
-    ASSERT_TRUE(view.contents[2].picture);
-    EXPECT_EQ(*view.contents[2].picture, state.stock[1].code);
+    EXPECT_TRUE(ReadsAt(view.drawn[0], Number(POSITION_LINE, " 0 ")));
+    EXPECT_TRUE(ReadsAt(view.drawn[1], Number(POSITION_LINE, " 1 ")));
+    EXPECT_TRUE(AllOf(view.drawn[1], PICTURE_AREA, PANEL_GREEN)) << "no picture yet";
+    EXPECT_TRUE(ReadsAt(view.drawn[2], Number(POSITION_LINE, " 2 ")));
     EXPECT_TRUE(SameArea(view.drawn[2], PICTURE_AREA.left, PICTURE_AREA.top, SmallCard(state.stock[1].code), 0, 0,
-                         80, 111));
+                         80, 111))
+        << "the card of row 1";
     for (std::size_t i = 0; i < view.drawn.size(); ++i) {
-        EXPECT_TRUE(SamePicture(view.drawn[i], ExpectedPanel(view.contents[i]))) << "drawing " << i;
+        EXPECT_TRUE(SamePicture(view.drawn[i], ExpectedPanel(view.states[i]))) << "drawing " << i;
     }
 }
 
