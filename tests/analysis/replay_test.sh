@@ -39,6 +39,19 @@ check "an automatic game ends lost or won" \
 stats="$("$replay" --stats 2000)"
 check "statistics report games, win rate, passes and speed" \
   [ "$(grep -cE '^(games 2000|win rate [0-9.]+%|mean passes [0-9.]+|games per second [0-9]+)$' <<<"$stats")" -eq 4 ]
+# Its figures against single games: --stats N deals at the milliseconds 0 to N-1 of the day.
+stats_games=300
+stats="$("$replay" --stats "$stats_games")"
+stats_wins=0; stats_passes=0
+for ms in $(seq 0 $((stats_games - 1))); do
+  game="$("$replay" --time "$(printf '00:00:%02d.%03d' $((ms / 1000)) $((ms % 1000)))" --auto)"
+  grep -q '^outcome played=1 won=1' <<<"$(grep '^outcome' <<<"$game" | tail -1)" && stats_wins=$((stats_wins + 1))
+  stats_passes=$((stats_passes + $(grep '^state' <<<"$game" | tail -1 | sed -E 's/.*passCount=([0-9]+).*/\1/')))
+done
+check "the win rate of --stats is that of its games played one by one ($stats_wins of $stats_games)" \
+  [ "$(sed -n 's/^win rate //p' <<<"$stats")" = "$(awk -v w="$stats_wins" -v n="$stats_games" 'BEGIN { printf "%.4f%%", 100 * w / n }')" ]
+check "the mean passes of --stats are those of its games played one by one" \
+  [ "$(sed -n 's/^mean passes //p' <<<"$stats")" = "$(awk -v p="$stats_passes" -v n="$stats_games" 'BEGIN { printf "%.3f", p / n }')" ]
 
 help="$("$replay" --help)"
 check "--help prints the usage and exits 0" [ $? -eq 0 ]
@@ -88,13 +101,23 @@ PY
 )"
 check "the odds count the distinct single-precision seeds" [ "$(value deals)" -eq "$(wc -l <<<"$firsts")" ]
 check "the odds cover the milliseconds asked for" [ "$(value milliseconds)" -eq 500 ]
-auto_wins=0; auto_ms_wins=0; perfect_wins=0
+auto_wins=0; auto_ms_wins=0; perfect_wins=0; auto_passes=""; perfect_passes=""
+final_passes() {  # the passes a game took, from the state printed after its last click
+  echo $(( $(grep '^state' | tail -1 | sed -E 's/.*passCount=([0-9]+).*/\1/') + 1 ))
+}
 while read -r time count; do
-  if "$replay" --time "$time" --auto | tail -2 | grep -q '^outcome played=1 won=1'; then
+  game="$("$replay" --time "$time" --auto)"
+  if tail -2 <<<"$game" | grep -q '^outcome played=1 won=1'; then
     auto_wins=$((auto_wins + 1)); auto_ms_wins=$((auto_ms_wins + count))
+    auto_passes+="$(final_passes <<<"$game")"$'\n'
   fi
-  if "$replay" --time "$time" --solve | grep -q '^winnable 1$'; then perfect_wins=$((perfect_wins + 1)); fi
+  script="$("$replay" --time "$time" --solve | sed -n 's/^clicks //p')"
+  if [ -n "$script" ]; then
+    perfect_wins=$((perfect_wins + 1))
+    perfect_passes+="$("$replay" --time "$time" --clicks "$script" | final_passes)"$'\n'
+  fi
 done <<<"$firsts"
+histogram() { grep . | sort -n | uniq -c | awk -v k="$1" '{ print k "_passes " $2 " " $1 }'; }
 check "always-play wins as many deals as --auto does" [ "$(value always_wins)" -eq "$auto_wins" ]
 check "always-play wins by the millisecond" \
   [ "$(value always_win_percent_by_millisecond)" = "$(awk -v w="$auto_ms_wins" 'BEGIN { printf "%.4f", 100 * w / 500 }')" ]
@@ -104,12 +127,31 @@ check "perfect play wins every deal always-play wins, and more" [ "$perfect_wins
 check "the interval holds the rate" \
   awk -v l="$(value perfect_low_percent)" -v p="$(value perfect_win_percent)" -v h="$(value perfect_high_percent)" \
   'BEGIN { exit !(l < p && p < h) }'
+# The 95 % Wilson score interval, worked out here from the counts printed.
+wilson() {  # wins, n: "low high" in percent, 4 decimals
+  python3 -c '
+import math, sys
+w, n = map(int, sys.argv[1:]); z = 1.959963984540054; p = w / n
+centre = (p + z * z / (2 * n)) / (1 + z * z / n)
+half = z / (1 + z * z / n) * math.sqrt(p * (1 - p) / n + z * z / (4 * n * n))
+print("%.4f %.4f" % (100 * (centre - half), 100 * (centre + half)))' "$1" "$2"
+}
+check "the interval is the Wilson score interval of the wins" \
+  [ "$(value perfect_low_percent) $(value perfect_high_percent)" = "$(wilson "$(value perfect_wins)" "$(value perfect_sample)")" ]
 sum() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) s += $(i + 1) } END { print s + 0 }' <<<"$2"; }
 check "the hour lines add up to the deals" [ "$(sum deals "$(grep '^hour ' <<<"$odds")")" -eq "$(value deals)" ]
-check "the passes of always-play add up to its wins" \
-  [ "$(awk '/^always_passes / { s += $3 } END { print s + 0 }' <<<"$odds")" -eq "$auto_wins" ]
-check "the passes of perfect play add up to its wins" \
-  [ "$(awk '/^perfect_passes / { s += $3 } END { print s + 0 }' <<<"$odds")" -eq "$perfect_wins" ]
+check "the passes of always-play are those its single games took" \
+  [ "$(grep '^always_passes ' <<<"$odds")" = "$(histogram always <<<"$auto_passes")" ]
+check "the passes of perfect play are those the solved scripts take when replayed" \
+  [ "$(grep '^perfect_passes ' <<<"$odds")" = "$(histogram perfect <<<"$perfect_passes")" ]
+
+# A sample smaller than the range is drawn from all of it: ten seconds across an hour's change,
+# where each hour holds half the deals; 200 deals drawn, about 100 from each.
+odds="$("$replay" --odds --from 22:59:55.000 --to 23:00:04.999 --sample 200 --threads 2)"
+sampled_in() { grep "^hour $1 " <<<"$odds" | sed -E 's/.* sampled ([0-9]+) .*/\1/'; }
+check "a sample of 200 deals holds 200" [ "$(value perfect_sample)" -eq 200 ]
+check "a sample is drawn from the whole range ($(sampled_in 22) and $(sampled_in 23) in its two hours)" \
+  [ "$(sampled_in 22)" -ge 70 -a "$(sampled_in 23)" -ge 70 ]
 
 # The chart drawn from these odds: well-formed SVG with a point per hour for each strategy.
 chart="$(mktemp --suffix=.svg)"
@@ -147,6 +189,7 @@ an unknown click letter|--time 12:00:00.000 --clicks SWX
 an hour past the day|--time 24:00:00.000 --auto
 a time without milliseconds|--time 12:00:00 --auto
 a minute of 60|--time 12:60:00.000 --auto
+a second of 60|--time 12:00:60.000 --auto
 both a time and a deck|--time 12:00:00.000 --deck "$all" --auto
 neither clicks nor auto|--time 12:00:00.000
 an unknown option|--fast
@@ -163,6 +206,7 @@ a search with no deal|--solve
 an empty sample|--odds --sample 0
 a sample size with a blank|--odds --sample " 9"
 no threads|--odds --threads 0
+more threads than the tool runs|--odds --threads 257
 a range that ends before it starts|--odds --from 12:00:01.000 --to 12:00:00.000
 a malformed start of the range|--odds --from 12:00
 a sample without --odds|--sample 10
