@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <functional>
-#include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "analysis/autoplay.h"
+#include "analysis/census_work.h"
 #include "analysis/compact_game.h"
 #include "analysis/solver.h"
 #include "core/game.h"
@@ -25,16 +22,14 @@ namespace solitario {
 
 namespace {
 
-constexpr int CHUNK_MS = 100000;           // a unit of work: a tenth of a million milliseconds
+constexpr int ODDS_CHUNK_MS = 100000;  // a unit of work: a tenth of a million milliseconds
 constexpr int MAX_PASSES = DECK_SIZE + 1;  // every pass but the last plays a card
 constexpr std::uint64_t SAMPLE_SEED = 20240101;
 constexpr double Z_95 = 1.959963984540054;
 constexpr double PERCENT = 100.0;
 constexpr double PERCENTILE_99 = 0.99;
 constexpr int CORE_RATE_GAMES = 100000;
-constexpr auto PROGRESS_EVERY = std::chrono::seconds(10);
 
-std::uint32_t SeedOfMillisecond(int ms) { return SeedForTime(TimeOfMillisecond(ms)); }
 
 struct Tally {
     long deals = 0;
@@ -73,59 +68,6 @@ struct SampledDeal {
     std::uint32_t seed;
     int hour;
 };
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
-// reports progress on standard error when the work runs long, as the share of the total weight
-// done (items differ: early in the day a chunk of milliseconds holds eight times the deals).
-void RunOnThreads(
-    int threads, long count, const char* what,
-    const std::function<void(int thread, long item)>& work,
-    const std::function<long(long item)>& weight = [](long) { return 1L; })
-{
-    std::atomic<long> next{0};
-    long done = 0;
-    long weightDone = 0;
-    long weightTotal = 0;
-    for (long item = 0; item < count; ++item) weightTotal += weight(item);
-    std::mutex mutex;
-    std::condition_variable progress;
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            for (long item = next++; item < count; item = next++) {
-                work(t, item);
-                const std::lock_guard<std::mutex> lock(mutex);
-                weightDone += weight(item);
-                if (++done == count) progress.notify_one();
-            }
-        });
-    }
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!progress.wait_for(lock, PROGRESS_EVERY, [&] { return done == count; })) {
-        std::fprintf(stderr, "odds: %s %.0f%% after %.0f s\n", what,
-                     PERCENT * static_cast<double>(weightDone) / static_cast<double>(weightTotal),
-                     Seconds(start));
-    }
-    lock.unlock();
-    for (std::thread& thread : pool) thread.join();
-}
-
-// Processor time of all threads: on a shared machine the wall clock also counts others' work.
-double CpuSeconds(std::clock_t since)
-{
-    return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
-}
-
-double Percent(long part, long whole)
-{
-    return PERCENT * static_cast<double>(part) / static_cast<double>(whole);
-}
 
 struct Interval {
     double low;
@@ -183,41 +125,6 @@ double CoreGamesPerSecond(int firstMs, int lastMs)
     const double seconds = Seconds(start);
     SetTimeOfDaySource(nullptr);
     return static_cast<double>(games) / seconds;
-}
-
-// The milliseconds of the range, cut into chunks that the threads take one at a time.
-struct DayRange {
-    int firstMs;
-    int lastMs;
-    long chunks;
-
-    DayRange(int first, int last)
-        : firstMs(first), lastMs(last), chunks((static_cast<long>(last) - first) / CHUNK_MS + 1)
-    {
-    }
-    int ChunkFirst(long chunk) const { return firstMs + static_cast<int>(chunk * CHUNK_MS); }
-    int ChunkLast(long chunk) const { return std::min(lastMs, ChunkFirst(chunk) + CHUNK_MS - 1); }
-    long Milliseconds() const { return static_cast<long>(lastMs) - firstMs + 1; }
-    // A millisecond starts a deal when its seed differs from the one before: later in the day
-    // neighbouring milliseconds round to the same single-precision seconds.
-    bool StartsDeal(int ms) const
-    {
-        return ms == firstMs || SeedOfMillisecond(ms) != SeedOfMillisecond(ms - 1);
-    }
-};
-
-struct Timing {
-    double seconds = 0;
-    double cpuSeconds = 0;
-};
-
-// Times a phase on the wall clock and in processor time.
-Timing Timed(const std::function<void()>& phase)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
-    phase();
-    return {Seconds(start), CpuSeconds(cpuStart)};
 }
 
 // The deals that start before each chunk, and their total at the end: the numbering of the
@@ -394,10 +301,8 @@ void PrintTimings(const DayRange& range, int threads, long deals, const Timing& 
 
 int RunOdds(const OddsOptions& options)
 {
-    const int threads = options.threads > 0
-                            ? options.threads
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const DayRange range(options.firstMillisecond, options.lastMillisecond);
+    const int threads = ThreadsToRun(options.threads);
+    const DayRange range(options.firstMillisecond, options.lastMillisecond, ODDS_CHUNK_MS);
     const std::vector<long> dealsBefore = CountDeals(range, threads);
     const long deals = dealsBefore.back();
     const std::vector<long> sample = SampleOrdinals(deals, options.sample);

@@ -1,0 +1,57 @@
+// What the censuses of the day share: the range of milliseconds cut into chunks, the seed each
+// millisecond deals from, threads that work through the chunks and report progress, and
+// timing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include "core/time_of_day.h"
+
+namespace solitario {
+
+std::uint32_t SeedOfMillisecond(int ms);
+
+// The milliseconds of a range, cut into chunks that the threads take one at a time.
+struct DayRange {
+    int firstMs;
+    int lastMs;
+    int chunkMs;
+    long chunks;
+
+    DayRange(int first, int last, int chunk);
+    int ChunkFirst(long chunk) const { return firstMs + static_cast<int>(chunk * chunkMs); }
+    int ChunkLast(long chunk) const;
+    long Milliseconds() const { return static_cast<long>(lastMs) - firstMs + 1; }
+    // A millisecond starts a deal when its seed differs from the one before: later in the day
+    // neighbouring milliseconds round to the same single-precision seconds.
+    bool StartsDeal(int ms) const;
+};
+
+// The threads asked for, or one per core when none is asked for (0).
+int ThreadsToRun(int requested);
+
+// Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
+// reports progress on standard error when the work runs long: the share of the total weight
+// done (items differ: early in the day a chunk of milliseconds holds eight times the deals) and
+// when it will end at the pace so far.
+void RunOnThreads(
+    int threads, long count, const char* what,
+    const std::function<void(int thread, long item)>& work,
+    const std::function<long(long item)>& weight = [](long) { return 1L; });
+
+struct Timing {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Times a phase on the wall clock and in processor time: on a shared machine the wall clock
+// also counts others' work.
+Timing Timed(const std::function<void()>& phase);
+
+double Seconds(std::chrono::steady_clock::time_point since);
+double Percent(long part, long whole);
+
+}  // namespace solitario
