@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -9,9 +9,15 @@
 
 #include "analysis/autoplay.h"
 #include "core/game.h"
+#include "tests/core/game_state_fields.h"
 
 namespace solitario {
 namespace {
+
+using testing::AllFields;
+using testing::AfterNewGame;
+using testing::DifferingFields;
+using testing::FieldNames;
 
 // Records every view call; a panel refresh records what the panel would show at that moment.
 class RecordingView final : public GameView {
@@ -293,12 +299,7 @@ TEST_F(GameTest, WrongRankChangesOnlyWhatTheClickDecoded)
     before.shownRank = state.shownRank;
     before.suitNameText = state.suitNameText;
     before.playedNow = 0;
-    EXPECT_EQ(std::memcmp(&before.stock, &state.stock, sizeof state.stock), 0);
-    EXPECT_EQ(before.nextRank, state.nextRank);
-    EXPECT_EQ(before.points, state.points);
-    EXPECT_EQ(before.position, state.position);
-    EXPECT_EQ(before.cardsLeft, state.cardsLeft);
-    EXPECT_EQ(before.passSaved, state.passSaved);
+    EXPECT_EQ(DifferingFields(state, before), FieldNames{});
 }
 
 TEST_F(GameTest, CompleteGameScores3120AndIsWon)
@@ -326,46 +327,37 @@ TEST_F(GameTest, CompleteGameScores3120AndIsWon)
     EXPECT_EQ(state.passCount, 0);
 }
 
-TEST_F(GameTest, NewGameResetsEverythingThePanelShows)
+TimeOfDay QuarterPastNine() { return {9, 15, 30, 125}; }
+
+// A new game on a state that has been played makes the same state as a new game on a state never
+// used, but for the fields that keep their values.
+TEST_F(GameTest, NewGameLeavesTheStateOfAFreshDeal)
 {
     Deal(WinningStock());
     Stock();
     Waste();
     Stock();
-    ASSERT_NE(state.previousShownIndex, 0);
-    NewGame(state, NoPump);
-    EXPECT_EQ(state.position, 0);
-    EXPECT_EQ(state.shownIndex, 0);
-    EXPECT_EQ(state.previousShownIndex, 0);
-    EXPECT_EQ(state.cardsLeft, 48);
-    EXPECT_EQ(state.points, 0);
-    EXPECT_EQ(state.drawCount, 0);
-    EXPECT_EQ(state.passCount, 0);
-    EXPECT_EQ(state.passSaved, 0);
-    EXPECT_EQ(state.passEnded, 0);
-    EXPECT_TRUE(state.lastTakenText.Empty());
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) EXPECT_EQ(state.nextRank[suit], 1);
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) EXPECT_EQ(state.stock[row].present, 1);
-}
+    // What this short game leaves at its start value, moved by hand.
+    state.passCount = 3;
+    state.passEnded = 1;
+    std::reverse(state.orderedDeck.entries.begin() + 1, state.orderedDeck.entries.end());
+    const GameState used = state;
+    view.calls.clear();
 
-// Every field of the state and every row's flag, to see that a click changed nothing.
-std::string Snapshot(const GameState& s)
-{
-    std::string text = "pos=" + std::to_string(s.position) + " shown=" +
-                       std::to_string(s.shownIndex) + " prev=" +
-                       std::to_string(s.previousShownIndex) + " turned=" +
-                       std::to_string(s.cardsTurned) + " left=" + std::to_string(s.cardsLeft) +
-                       " points=" + std::to_string(s.points) + " drawn=" +
-                       std::to_string(s.drawCount) + " passes=" + std::to_string(s.passCount) +
-                       " saved=" + std::to_string(s.passSaved) + " ended=" +
-                       std::to_string(s.passEnded) + " now=" + std::to_string(s.playedNow) +
-                       " last='" + std::string(s.lastTakenText.View()) + "' rank=" +
-                       std::to_string(s.shownRank) + " suit=" + std::to_string(s.shownSuit) +
-                       " name='" + std::string(s.suitNameText) + "' next=";
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) text += std::to_string(s.nextRank[suit]);
-    text += " present=";
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) text += s.stock[row].present ? '1' : '0';
-    return text;
+    SetTimeOfDaySource(QuarterPastNine);
+    NewGame(state, NoPump);
+    GameState fresh;
+    NewGame(fresh, NoPump);
+    SetTimeOfDaySource(nullptr);
+
+    ASSERT_EQ(DifferingFields(used, fresh), AllFields()) << "a field the new game need not change";
+    EXPECT_EQ(DifferingFields(state, AfterNewGame(used, fresh)), FieldNames{});
+    // That deal holds the values a GameState is made with, every card in the stock; the panel
+    // reads "No", 48, 0, 0 and 0, with no last card and no previous card.
+    EXPECT_EQ(DifferingFields(fresh, GameState{}), (FieldNames{"orderedDeck", "stock"}));
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) EXPECT_EQ(state.stock[row].present, 1);
+    view.RefreshPanel();
+    EXPECT_EQ(view.Take(), Calls{PANEL_START});
 }
 
 TEST_F(GameTest, TurningPastPlayedRowsCountsOnlyTheCardsTurned)
@@ -394,10 +386,10 @@ TEST_F(GameTest, WasteClickBeforeTheFirstTurnOfAPassPlaysNothing)
     StockTable stock = StockWith({{1, 101}, {48, 412}});
     stock[0] = {101, 1};
     Deal(stock);
-    const std::string fresh = Snapshot(state);
+    const GameState fresh = state;
     EXPECT_FALSE(Waste().played);
     EXPECT_TRUE(view.Take().empty());
-    EXPECT_EQ(Snapshot(state), fresh);
+    EXPECT_EQ(DifferingFields(state, fresh), FieldNames{});
 
     // The same at the start of a later pass: row 2's card saves the first pass, row 1's stays.
     stock = StockWith({{1, 102}, {2, 101}, {48, 412}});
@@ -411,12 +403,12 @@ TEST_F(GameTest, WasteClickBeforeTheFirstTurnOfAPassPlaysNothing)
     ASSERT_EQ(state.passCount, 1);
     ASSERT_EQ(state.position, 0);
     view.calls.clear();
-    const std::string newPass = Snapshot(state);
+    const GameState newPass = state;
     const WasteOutcome outcome = PlayWasteCard(state, view);
     EXPECT_FALSE(outcome.played);
     EXPECT_FALSE(StartNewPassIfDue(state, view));
     EXPECT_TRUE(view.Take().empty());
-    EXPECT_EQ(Snapshot(state), newPass);
+    EXPECT_EQ(DifferingFields(state, newPass), FieldNames{});
 
     // The first turn of the new pass counts from 0 and passes over the played row 2.
     EXPECT_EQ(Stock(), StockOutcome::Nothing);
@@ -438,10 +430,10 @@ TEST_F(GameTest, StockClickInAnEndedPassAfterPlayingBackDoesNothing)
     ASSERT_EQ(state.position, 47);
     view.calls.clear();
 
-    const std::string before = Snapshot(state);
+    const GameState before = state;
     EXPECT_EQ(Stock(), StockOutcome::Nothing);
     EXPECT_TRUE(view.Take().empty());
-    EXPECT_EQ(Snapshot(state), before);
+    EXPECT_EQ(DifferingFields(state, before), FieldNames{});
 
     // Play goes on back through the waste: row 47 cannot be played, so that click starts the
     // new pass.

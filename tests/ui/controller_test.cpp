@@ -1,7 +1,6 @@
 // The play controller on the real window, driven through its surfaces: what each click draws,
 // in which order, and the prompts at the end of a game.
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <map>
 #include <random>
@@ -11,6 +10,7 @@
 
 #include "analysis/autoplay.h"
 #include "core/game.h"
+#include "tests/core/game_state_fields.h"
 #include "ui/controller.h"
 #include "window_fixture.h"
 
@@ -158,30 +158,15 @@ void DoubleClickSurface(std::int32_t id)
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
 }
 
-struct Counters {
-    std::int16_t position, drawCount, passCount, cardsLeft;
-    std::int32_t points, passSaved;
-    bool operator==(const Counters& o) const
-    {
-        return std::memcmp(this, &o, sizeof *this) == 0;
-    }
-};
-
-Counters CountersOf(const GameState& s)
+// The table of a new game that followed the state `before`: the controller's game is the one the
+// same deal gives a state never used, but for what a new game keeps of `before`.
+void ExpectFreshTable(const GameState& before)
 {
-    return {s.position, s.drawCount, s.passCount, s.cardsLeft, s.points, s.passSaved};
-}
-
-void ExpectFreshTable()
-{
-    const GameState& game = CurrentGame();
-    EXPECT_EQ(game.cardsLeft, 48);
-    EXPECT_EQ(game.points, 0);
-    EXPECT_EQ(game.drawCount, 0);
-    EXPECT_EQ(game.passCount, 0);
-    EXPECT_EQ(game.passSaved, 0);
-    EXPECT_EQ(game.position, 0);
-    EXPECT_TRUE(game.lastTakenText.Empty());
+    GameState fresh;
+    NewGame(fresh, NoPump);  // the clock reads the same time of day: the same cards
+    EXPECT_EQ(DifferingFields(fresh, GameState{}), (FieldNames{"orderedDeck", "stock"}))
+        << "a new deal holds the values a GameState is made with";
+    EXPECT_EQ(DifferingFields(CurrentGame(), AfterNewGame(before, fresh)), FieldNames{});
     // Empty slots: a black outline on green. The stock: pale yellow inside.
     for (std::int32_t id : {ID_FOUNDATION_BASTOS, ID_FOUNDATION_COPAS, ID_FOUNDATION_ESPADAS,
                             ID_FOUNDATION_OROS, ID_WASTE}) {
@@ -217,9 +202,11 @@ protected:
         commandsSeen.clear();
     }
     // A copy of the controller's game that the rules run beside it, to say what must be drawn.
+    // It keeps what the controller's game kept from the game before until the rules write it.
     void Shadow()
     {
         NewGameWithStock(shadow, CurrentGame().stock);
+        shadow = AfterNewGame(CurrentGame(), shadow);
     }
 
     GameState shadow;
@@ -227,8 +214,9 @@ protected:
 
 TEST_F(ControllerTest, StartShowsAFreshTable)
 {
+    const GameState before = CurrentGame();
     Start(0);
-    ExpectFreshTable();
+    ExpectFreshTable(before);
     // "No" is shown in burgundy, the 48 cards left in white.
     bool burgundy = false, white = false;
     for (int x = 110; x < 180; ++x) {
@@ -309,7 +297,7 @@ TEST_F(ControllerTest, EachClickDrawsWhatItsKindDraws)
                 EXPECT_EQ(drawn[2], "panel");
             }
             kindsSeen.insert(kind);
-            ASSERT_EQ(CountersOf(CurrentGame()), CountersOf(shadow)) << kind;
+            ASSERT_EQ(DifferingFields(CurrentGame(), shadow), FieldNames{}) << kind;
         }
     }
     for (const auto& [kind, allowed] : patterns) EXPECT_TRUE(kindsSeen.count(kind)) << kind;
@@ -327,7 +315,7 @@ TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
 {
     Start(5);
     ClickSurface(ID_STOCK);
-    const Counters before = CountersOf(CurrentGame());
+    const GameState before = CurrentGame();
     drawn.clear();
     for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_FOUNDATION_OROS; ++id) ClickSurface(id);
     for (const FocusCase& where : FocusCases(window)) {
@@ -338,7 +326,7 @@ TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
         // Off the surfaces the keys reach the controller as IDOK and IDCANCEL.
         EXPECT_EQ(commandsSeen.size(), where.onSurface ? 0u : 2u);
     }
-    EXPECT_EQ(CountersOf(CurrentGame()), before);
+    EXPECT_EQ(DifferingFields(CurrentGame(), before), FieldNames{});
     EXPECT_TRUE(drawn.empty());
     EXPECT_TRUE(IsWindow(window));
 }
@@ -356,14 +344,13 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     Start(123);
     PromptAnswer answer;
     answer.button = IDYES;
-    Counters duringPrompt{};
+    GameState lost;
     bool clickedDuringDeal = false;
     answer.whileOpen = [&](HWND) {
         // A pile click that got through while the question is open reaches no rule.
-        const Counters before = CountersOf(CurrentGame());
+        lost = CurrentGame();
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_STOCK, STN_CLICKED), 0);
-        duringPrompt = CountersOf(CurrentGame());
-        EXPECT_EQ(duringPrompt, before);
+        EXPECT_EQ(DifferingFields(CurrentGame(), lost), FieldNames{});
         EXPECT_EQ(drawn, (std::vector<std::string>{"panel", "panel", "panel", "waste", "stock"}));
         // The new deal will meet a double click on the stock once two rows are dealt. Reaching
         // the rules, its first click would take the lost game's position from 48 to 0 and its
@@ -375,11 +362,11 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
                 if (game.stock[CARDS_PER_TURN].present == 0) return false;
                 dealStep = nullptr;
                 EXPECT_EQ(game.stock[DECK_SIZE].present, 0) << "the deal is still under way";
-                const Counters before = CountersOf(game);
+                const GameState before = game;
                 EXPECT_EQ(before.position, DECK_SIZE);
                 const std::size_t drawnBefore = drawn.size();
                 DoubleClickSurface(ID_STOCK);
-                EXPECT_EQ(CountersOf(game), before);
+                EXPECT_EQ(DifferingFields(game, before), FieldNames{});
                 EXPECT_EQ(drawn.size(), drawnBefore);
                 clickedDuringDeal = true;
                 return true;
@@ -399,7 +386,7 @@ TEST_F(ControllerTest, LossPromptAndYesStartsAFreshGameIgnoringClicksDuringTheDe
     // The clicks during the deal arrived as commands and were dropped.
     EXPECT_TRUE(clickedDuringDeal);
     EXPECT_EQ(std::count(commandsSeen.begin(), commandsSeen.end(), std::to_string(ID_STOCK)), 27);
-    ExpectFreshTable();
+    ExpectFreshTable(lost);
 }
 
 // A round of play ends with a message box and a new deal: what the box and the new table make is
@@ -576,8 +563,8 @@ TEST_F(ControllerTest, WinPromptComesBeforeThePanelIsRedrawn)
         PromptAnswer answer;
         answer.button = button;
         std::vector<std::string> drawnAtPrompt;
-        std::int16_t panelCardsLeft = 0;
-        answer.whileOpen = [&](HWND) { drawnAtPrompt = drawn; panelCardsLeft = CurrentGame().cardsLeft; };
+        GameState won;
+        answer.whileOpen = [&](HWND) { drawnAtPrompt = drawn; won = CurrentGame(); };
         ArmPrompt(answer);
         drawn.clear();
         ClickSurface(ID_WASTE);
@@ -589,9 +576,9 @@ TEST_F(ControllerTest, WinPromptComesBeforeThePanelIsRedrawn)
         EXPECT_EQ(drawnAtPrompt[0].rfind("foundation", 0), 0u);
         EXPECT_EQ(std::vector<std::string>(drawnAtPrompt.begin() + 1, drawnAtPrompt.end()),
                   (std::vector<std::string>{"waste", "stock", "waste"}));
-        EXPECT_EQ(panelCardsLeft, 0);
+        EXPECT_EQ(won.cardsLeft, 0);
         if (button == IDYES) {
-            ExpectFreshTable();
+            ExpectFreshTable(won);
             EXPECT_TRUE(IsWindow(window));
         } else {
             EXPECT_FALSE(IsWindow(window));
