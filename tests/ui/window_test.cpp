@@ -1,6 +1,7 @@
 // The main window as the platform sees it: geometry, the start signal, clicks, keys, resizing
 // and the end of the modal run.
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/cards.h"
@@ -14,6 +15,7 @@ struct Received {
     WPARAM wParam;
     LPARAM lParam;
     bool visible;
+    bool foreground;
 };
 
 std::vector<Received> received;
@@ -21,7 +23,8 @@ HWND recordedWindow = nullptr;
 
 std::int32_t RecordingCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    received.push_back({message, wParam, lParam, window && IsWindowVisible(window) != FALSE});
+    received.push_back({message, wParam, lParam, window && IsWindowVisible(window) != FALSE,
+                        window && GetForegroundWindow() == window});
     recordedWindow = window;
     return 0;
 }
@@ -134,6 +137,28 @@ TEST_F(WindowTest, StartSignalComesBeforeTheWindowIsShown)
     EXPECT_EQ(initDialogs, 1);
 }
 
+// The player starts the game to play it: the window takes the foreground from the window it was
+// started from, while still hidden, before the start signal. Showing the window activates it too,
+// and under Wine that alone brings it to the foreground by the end of the start: only the look at
+// the start signal tells the two apart.
+TEST_F(WindowTest, StartBringsTheWindowToTheForegroundWhileHidden)
+{
+    HWND startedFrom = CreateWindowExW(0, L"STATIC", L"started from", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(startedFrom, nullptr);
+    SetForegroundWindow(startedFrom);
+    PumpPending();
+    ASSERT_EQ(GetForegroundWindow(), startedFrom) << "the test needs another window in front first";
+    Start();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_FALSE(received[0].visible);
+    EXPECT_TRUE(received[0].foreground) << "at the start signal";
+    EXPECT_EQ(GetForegroundWindow(), window) << "after the start";
+    EXPECT_EQ(GetActiveWindow(), window);
+    DestroyWindow(startedFrom);
+}
+
 TEST_F(WindowTest, ClicksNotifyWithTheSurfaceIdAndTakeTheFocus)
 {
     Start();
@@ -233,20 +258,45 @@ TEST_F(WindowTest, CoveredSurfacesRepaintFromTheirPictures)
     EXPECT_TRUE(drawn);
 }
 
+// A run that the message under test failed to end is ended from outside, so that the test fails
+// instead of waiting for ever.
+constexpr UINT STALLED_RUN_MS = 10000;
+bool runStalled = false;
+
+void CALLBACK EndStalledRun(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(window, timer);
+    runStalled = true;
+    DestroyWindow(window);
+}
+
+// The platform may set the low four bits of a system command for its own use: a close is a close
+// whatever they hold.
 TEST_F(WindowTest, CloseCommandEndsTheRunWithResultZero)
 {
-    Start();
-    received.clear();
-    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(RunMainWindow(window), 0);
-    EXPECT_FALSE(IsWindow(window));
-    bool sawClose = false, sawDestroy = false;
-    for (const Received& r : received) {
-        sawClose = sawClose || r.message == WM_CLOSE;
-        sawDestroy = sawDestroy || r.message == WM_DESTROY;
+    const std::pair<const char*, WPARAM> closes[] = {
+        {"SC_CLOSE", SC_CLOSE},
+        {"SC_CLOSE with low bits set", SC_CLOSE | 2},
+    };
+    for (const auto& [what, command] : closes) {
+        SCOPED_TRACE(what);
+        if (!IsWindow(window)) window = CreateMainWindow(nullptr);
+        Start();
+        received.clear();
+        PostMessageW(window, WM_SYSCOMMAND, command, 0);
+        runStalled = false;
+        SetTimer(window, 1, STALLED_RUN_MS, EndStalledRun);
+        EXPECT_EQ(RunMainWindow(window), 0);
+        EXPECT_FALSE(runStalled) << "the command left the window open";
+        EXPECT_FALSE(IsWindow(window));
+        bool sawClose = false, sawDestroy = false;
+        for (const Received& r : received) {
+            sawClose = sawClose || r.message == WM_CLOSE;
+            sawDestroy = sawDestroy || r.message == WM_DESTROY;
+        }
+        EXPECT_TRUE(sawClose);
+        EXPECT_TRUE(sawDestroy);
     }
-    EXPECT_TRUE(sawClose);
-    EXPECT_TRUE(sawDestroy);
 }
 
 TEST_F(WindowTest, EndMainWindowStoresItsResult)
