@@ -12,16 +12,10 @@
 #include "analysis/compact_game.h"
 #include "analysis/solver.h"
 #include "core/game.h"
+#include "core/time_of_day.h"
 
 namespace solitario {
 namespace {
-
-constexpr int MS_PER_DAY = 86400000;
-
-TimeOfDay TimeOfMillisecond(int ms)
-{
-    return {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
-}
 
 TimeOfDay dealTime{};
 TimeOfDay DealTime() { return dealTime; }

@@ -9,6 +9,7 @@
 
 #include "analysis/autoplay.h"
 #include "core/game.h"
+#include "core/time_of_day.h"
 #include "tests/core/game_state_fields.h"
 
 namespace solitario {
@@ -470,10 +471,7 @@ void ExpectInvariants(const GameState& s)
 }
 
 int timeSeed = 0;
-TimeOfDay SeededTime()
-{
-    return {timeSeed / 3600000 % 24, timeSeed / 60000 % 60, timeSeed / 1000 % 60, timeSeed % 1000};
-}
+TimeOfDay SeededTime() { return TimeOfMillisecond(timeSeed % MS_PER_DAY); }
 
 TEST(GameInvariants, HoldAfterEveryOperationOfLongRandomSessions)
 {

@@ -6,31 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "core/shuffle.h"
+#include "core/time_of_day.h"
 #include "ui/clock.h"
 
 namespace solitario::testing {
 namespace {
 
-constexpr int MS_PER_SECOND = 1000;
-constexpr int MS_PER_MINUTE = 60 * MS_PER_SECOND;
-constexpr int MS_PER_HOUR = 60 * MS_PER_MINUTE;
 constexpr int ATTEMPTS = 5;
-constexpr int MS_PER_DAY = 24 * MS_PER_HOUR;
 constexpr int ZONE_OFFSET_MS = 5 * MS_PER_HOUR + 30 * MS_PER_MINUTE;
 
-int MillisecondOfDay(int hour, int minute, int second, int millisecond)
-{
-    return hour * MS_PER_HOUR + minute * MS_PER_MINUTE + second * MS_PER_SECOND + millisecond;
-}
+using solitario::MillisecondOfDay;
 
 int MillisecondOfDay(const SYSTEMTIME& t)
 {
-    return MillisecondOfDay(t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-}
-
-int MillisecondOfDay(const TimeOfDay& t)
-{
-    return MillisecondOfDay(t.hour, t.minute, t.second, t.millisecond);
+    return MillisecondOfDay(TimeOfDay{t.wHour, t.wMinute, t.wSecond, t.wMilliseconds});
 }
 
 // Reads `clock` between two readings of GetLocalTime and expects it between them; a midnight in

@@ -10,6 +10,7 @@
 
 #include "analysis/autoplay.h"
 #include "core/game.h"
+#include "core/time_of_day.h"
 #include "tests/core/game_state_fields.h"
 #include "ui/controller.h"
 #include "window_fixture.h"
@@ -26,7 +27,7 @@ std::function<void()> onDeal;  // runs as the shuffle reads the clock, inside th
 TimeOfDay TestTime()
 {
     if (onDeal) onDeal();
-    return {timeMs / 3600000, timeMs / 60000 % 60, timeMs / 1000 % 60, timeMs % 1000};
+    return TimeOfMillisecond(timeMs);
 }
 
 // What was drawn, surface by surface: consecutive paints of one pile count once, and each
