@@ -48,8 +48,6 @@ GameState GameOn(const StockTable& stock)
     return state;
 }
 
-Click ClickOf(char letter) { return letter == 'S' ? Click::Stock : Click::Waste; }
-
 // Compares everything the compact state holds with the core's state.
 ::testing::AssertionResult SameState(const GameState& core, const CompactState& compact)
 {
@@ -156,7 +154,7 @@ Replayed ReplayOnCore(const StockTable& stock, const std::string& clicks)
     replayed.state = GameOn(stock);
     for (std::size_t i = 0; i < clicks.size(); ++i) {
         if (replayed.last.over) replayed.endedEarly = true;
-        replayed.last = ApplyClick(replayed.state, view, ClickOf(clicks[i]));
+        replayed.last = ApplyClick(replayed.state, view, ClickOfLetter(clicks[i]));
     }
     return replayed;
 }
@@ -292,12 +290,19 @@ CoreSearch BreadthFirstOnTheCore(const StockTable& stock)
     return {false, 0, seen.size()};
 }
 
+// Deals whose shortest win starts a new pass from the waste at a moment when another click would
+// do as well: a solver that let that click cost nothing, as a play does, finds a script one or
+// two clicks longer on these.
+constexpr TimeOfDay NEW_PASS_CLICK_COUNTS[] = {{12, 3, 41, 732}, {12, 5, 24, 679}};
+
 TEST(SolverTest, WinsAndLengthsMatchABreadthFirstSearchOnTheCore)
 {
     Solver solver;
     int winnable = 0;
     int unwinnable = 0;
-    for (const int ms : SpreadMilliseconds(16, 6)) {
+    std::vector<int> deals = SpreadMilliseconds(16, 6);
+    for (const TimeOfDay& time : NEW_PASS_CLICK_COUNTS) deals.push_back(MillisecondOfDay(time));
+    for (const int ms : deals) {
         const StockTable stock = DealAt(ms);
         const Solution solution = solver.Solve(stock);
         const CoreSearch core = BreadthFirstOnTheCore(stock);
