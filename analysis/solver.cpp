@@ -31,14 +31,13 @@ int HalfUp(int count) { return (count + 1) / 2; }
 
 // A lower bound on the clicks other than plays that a win still needs. A card is played only
 // from the waste, and reaches the waste only by a stock click, which turns at most two cards: the
-// cards after the position need half as many stock clicks. Once the pass has ended they wait for
-// a new pass as well, which takes one more click.
+// cards after the position need half as many stock clicks. (Once the pass has ended no card lies
+// after the position: a pass ends at row 48, and the plays after that move the position down
+// over rows that are gone. The rules' tests hold this after every click.)
 int ClicksStillNeeded(const CompactState& state)
 {
     const int position = state.position;
-    const int ahead = __builtin_popcountll(state.present >> position >> 1);
-    if (state.passEnded == 0) return HalfUp(ahead);
-    return ahead == 0 ? 0 : 1 + HalfUp(ahead);
+    return HalfUp(__builtin_popcountll(state.present >> position >> 1));
 }
 
 }  // namespace

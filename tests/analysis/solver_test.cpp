@@ -112,6 +112,12 @@ TEST(CompactRulesTest, EveryClickAgreesWithTheCore)
             ASSERT_EQ(expected.won, actual.won) << "ms " << ms << " click " << click;
             ASSERT_TRUE(SameState(core, compact)) << "ms " << ms << " click " << click;
             ASSERT_EQ(WasteCardPlayable(core), CompactPlayable(compact, deal));
+            // Which the solver's bound counts on: an ended pass leaves no card after the
+            // position, in a game that goes on.
+            if (compact.passEnded != 0 && !actual.over) {
+                ASSERT_EQ(compact.present >> compact.position >> 1, 0u)
+                    << "ms " << ms << " click " << click;
+            }
             if (expected.over || afterEnd > 0) {
                 lost += afterEnd == 0 && !expected.won;
                 won += afterEnd == 0 && expected.won;
