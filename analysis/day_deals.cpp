@@ -1,0 +1,42 @@
+#include "analysis/day_deals.h"
+
+#include <random>
+
+#include "analysis/census_work.h"
+#include "core/shuffle.h"
+
+namespace solitario {
+
+std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed)
+{
+    // A deal is counted at the first millisecond of its seed, so each deal is equally likely to
+    // be drawn.
+    const DayRange day(0, MS_PER_DAY - 1, MS_PER_DAY);
+    long deals = 0;
+    for (int ms = 0; ms < MS_PER_DAY; ++ms) deals += day.StartsDeal(ms);
+    // Selection sampling: each deal is kept with the chance that leaves exactly `count` kept.
+    std::mt19937_64 random(randomSeed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<std::uint32_t> seeds;
+    long seen = 0;
+    for (int ms = 0; ms < MS_PER_DAY && static_cast<long>(seeds.size()) < count; ++ms) {
+        if (!day.StartsDeal(ms)) continue;
+        const long wanted = count - static_cast<long>(seeds.size());
+        if (static_cast<double>(deals - seen) * unit(random) < static_cast<double>(wanted)) {
+            seeds.push_back(SeedOfMillisecond(ms));
+        }
+        ++seen;
+    }
+    return seeds;
+}
+
+StockTable DealOfSeed(std::uint32_t seed)
+{
+    OrderedDeck deck;
+    BuildOrderedDeck(deck);
+    StockTable stock;
+    DealFromSeed(seed, deck, stock);
+    return stock;
+}
+
+}  // namespace solitario
