@@ -11,6 +11,7 @@
 #include "analysis/autoplay.h"
 #include "analysis/compact_game.h"
 #include "analysis/odds.h"
+#include "analysis/perfect_census.h"
 #include "analysis/solver.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr long MAX_THREADS = 256;
+constexpr long MAX_CHECKPOINT_SECONDS = 3600;
 
 class PrintingView final : public GameView {
 public:
@@ -152,6 +154,9 @@ struct Options {
     const char* from = nullptr;
     const char* to = nullptr;
     const char* threads = nullptr;
+    const char* perfectAll = nullptr;
+    const char* checkpoint = nullptr;
+    const char* checkpointEvery = nullptr;
     const char* help = nullptr;
 };
 
@@ -168,12 +173,16 @@ constexpr KnownOption KNOWN_OPTIONS[] = {
     {"--odds", false, &Options::odds},      {"--sample", true, &Options::sample},
     {"--from", true, &Options::from},       {"--to", true, &Options::to},
     {"--threads", true, &Options::threads}, {"--help", false, &Options::help},
+    {"--perfect-all", false, &Options::perfectAll}, {"--checkpoint", true, &Options::checkpoint},
+    {"--checkpoint-every", true, &Options::checkpointEvery},
 };
 
 const char USAGE[] = R"(usage:
   replay (--time HH:MM:SS.mmm | --deck "C1 ... C48") (--clicks [SW]* | --auto | --solve)
   replay --stats N
   replay --odds [--sample N] [--from HH:MM:SS.mmm] [--to HH:MM:SS.mmm] [--threads N]
+  replay --odds --perfect-all [--checkpoint FILE [--checkpoint-every S]] [--from ...] [--to ...]
+               [--threads N]
   replay --help
 
 One game, dealt as the game deals at that time of day, or from the 48 card codes in row order:
@@ -201,6 +210,15 @@ One game, dealt as the game deals at that time of day, or from the 48 card codes
             millisecond); "always_passes P N" and "perfect_passes P N" lines, the number of wins
             that took P passes; and timing lines. Uses --threads threads (all cores by default)
             and reports progress on standard error when it runs long.
+  --perfect-all  decides every deal of the range for perfect play instead, exactly (no
+            always-play, no sample). Prints the milliseconds, the deals, "perfect_wins",
+            "perfect_win_percent", an "hour" line per hour, "states LOW HIGH N" lines (N deals
+            took LOW to HIGH states to decide), the buckets holding the median and the 99th
+            percentile, the most states, and timing lines. With --checkpoint FILE it keeps the
+            work done in FILE (replaced whole every S seconds, 5 by default, 0 after every
+            chunk of ten seconds of the day) and, started again with the
+            same FILE and range, goes on where it was; the figures come out as if it had run
+            through. Exit code 1 if FILE belongs to another range or cannot be written.
 
 Malformed arguments: one line on standard error, exit code 2.
 )";
@@ -263,6 +281,28 @@ int RunOddsOptions(const Options& options)
         odds.lastMillisecond = MillisecondOfDay(time);
     }
     if (odds.lastMillisecond < odds.firstMillisecond) return Usage("--to comes before --from");
+    if (options.perfectAll != nullptr) {
+        if (options.sample != nullptr) return Usage("--perfect-all decides every deal: no --sample");
+        PerfectCensusOptions census;
+        census.threads = odds.threads;
+        census.firstMillisecond = odds.firstMillisecond;
+        census.lastMillisecond = odds.lastMillisecond;
+        if (options.checkpoint != nullptr) census.checkpoint = options.checkpoint;
+        if (options.checkpointEvery != nullptr) {
+            if (options.checkpoint == nullptr) return Usage("--checkpoint-every needs --checkpoint");
+            // A count of seconds, 0 included.
+            if (std::strcmp(options.checkpointEvery, "0") != 0 &&
+                !ParseCount(options.checkpointEvery, MAX_CHECKPOINT_SECONDS, value)) {
+                return Usage("bad --checkpoint-every seconds");
+            }
+            census.checkpointSeconds =
+                std::strcmp(options.checkpointEvery, "0") == 0 ? 0 : static_cast<int>(value);
+        }
+        return RunPerfectCensus(census);
+    }
+    if (options.checkpoint != nullptr || options.checkpointEvery != nullptr) {
+        return Usage("--checkpoint goes with --perfect-all");
+    }
     return RunOdds(odds);
 }
 
@@ -287,7 +327,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const bool oddsOption = options.sample || options.from || options.to || options.threads;
+    const bool oddsOption = options.sample || options.from || options.to || options.threads ||
+                            options.perfectAll || options.checkpoint || options.checkpointEvery;
     const bool gameOption = options.time || options.deck || options.clicks || options.autoPlay ||
                             options.solve;
     if (options.stats != nullptr) {
@@ -297,10 +338,10 @@ int main(int argc, char** argv)
         return RunStats(games);
     }
     if (options.odds != nullptr) {
-        if (gameOption) return Usage("--odds takes only --sample, --from, --to and --threads");
+        if (gameOption) return Usage("--odds takes only its own options (see --help)");
         return RunOddsOptions(options);
     }
-    if (oddsOption) return Usage("--sample, --from, --to and --threads go with --odds");
+    if (oddsOption) return Usage("--sample, --from, --to, --threads, --perfect-all and --checkpoint go with --odds");
     if ((options.time != nullptr) == (options.deck != nullptr)) {
         return Usage("give --time or --deck");
     }

@@ -145,6 +145,41 @@ check "the passes of always-play are those its single games took" \
 check "the passes of perfect play are those the solved scripts take when replayed" \
   [ "$(grep '^perfect_passes ' <<<"$odds")" = "$(histogram perfect <<<"$perfect_passes")" ]
 
+# Perfect play decided for every deal of the same half second: the deals --solve wins.
+census="$("$replay" --odds --perfect-all --from 23:00:00.000 --to 23:00:00.499 --threads 2)"
+check "the census of perfect play decides the deals --solve wins" \
+  [ "$(sed -n 's/^perfect_wins //p' <<<"$census")" -eq "$perfect_wins" \
+    -a "$(sed -n 's/^deals //p' <<<"$census")" -eq "$(wc -l <<<"$firsts")" ]
+check "the states lines count every deal once" \
+  [ "$(awk '/^states / { s += $4 } END { print s + 0 }' <<<"$census")" -eq "$(wc -l <<<"$firsts")" ]
+
+# Stopped by a kill, the census goes on from its checkpoint and ends with the figures of a run
+# that was never stopped. Two minutes of the day, twelve chunks of 10,000 deals, one thread.
+figures() { grep -vE '^(threads|deals_decided_now|decide_)' ; }
+long_range=(--odds --perfect-all --from 01:00:00.000 --to 01:01:59.999)
+through="$("$replay" "${long_range[@]}" --threads 2 | figures)"
+saved="$(mktemp -d)/census"
+"$replay" "${long_range[@]}" --threads 1 --checkpoint "$saved" --checkpoint-every 0 >/dev/null 2>&1 &
+census_pid=$!
+for _ in $(seq 400); do
+  [ -f "$saved" ] && [ "$(grep -c '^chunk ' "$saved")" -ge 3 ] && break
+  sleep 0.02
+done
+kill -9 "$census_pid" 2>/dev/null; wait "$census_pid" 2>/dev/null
+kept="$(grep -c '^chunk ' "$saved")"
+check "a killed census leaves a checkpoint with part of the work ($kept of 12 chunks)" \
+  [ "$kept" -ge 1 -a "$kept" -lt 12 ]
+resumed="$("$replay" "${long_range[@]}" --threads 2 --checkpoint "$saved" 2>/dev/null)"
+check "the resumed census decides only what was left" \
+  [ "$(sed -n 's/^deals_decided_now //p' <<<"$resumed")" -lt "$(sed -n 's/^deals //p' <<<"$resumed")" ]
+check "the resumed census ends with the figures of one never stopped" \
+  [ "$(figures <<<"$resumed")" = "$through" ]
+check "a finished checkpoint gives the same figures again without deciding anything" \
+  [ "$("$replay" "${long_range[@]}" --checkpoint "$saved" | figures)" = "$through" ]
+"$replay" --odds --perfect-all --from 01:00:00.000 --to 01:00:59.999 --checkpoint "$saved" >/dev/null 2>&1
+check "a checkpoint of another range is refused" [ $? -eq 1 ]
+rm -rf "$(dirname "$saved")"
+
 # A sample smaller than the range is drawn from all of it: ten seconds across an hour's change,
 # where each hour holds half the deals; 200 deals drawn, about 100 from each.
 odds="$("$replay" --odds --from 22:59:55.000 --to 23:00:04.999 --sample 200 --threads 2)"
@@ -212,6 +247,9 @@ a malformed start of the range|--odds --from 12:00
 a sample without --odds|--sample 10
 odds of one game|--odds --time 12:00:00.000
 statistics with odds|--stats 5 --odds
+a checkpoint without the census|--odds --checkpoint /nonexistent/file
+a census with a sample|--odds --perfect-all --sample 10
+a checkpoint interval that is no number|--odds --perfect-all --checkpoint x --checkpoint-every soon
 EOF2
 
 echo "$passed passed, $failed failed"
