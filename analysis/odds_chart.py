@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the odds of the day as an SVG chart from the output of `replay --odds`.
 
-usage: odds_chart.py ODDS_TXT OUT_SVG
+usage: odds_chart.py ODDS_TXT OUT_SVG [PERFECT_ALL_TXT]
 
-Top: the win rate by hour of the day, always-play (exact, every deal) and perfect play (a
-sample, with its 95 % interval). Bottom: how many passes the wins took, as a share of the wins
+Top: the win rate by hour of the day, always-play (exact, every deal) and perfect play: exact
+from `replay --odds --perfect-all` when PERFECT_ALL_TXT is given, else from the sample of
+ODDS_TXT with its 95 % interval. Bottom: how many passes the wins took, as a share of the wins
 of each strategy. Standard library only; the SVG is written by hand.
 """
 import sys
@@ -65,7 +66,9 @@ def axes(out, chart, top_value, step, label):
     return y_of
 
 
-def chart(values, hours, passes):
+def chart(values, hours, passes, exact=None):
+    """`exact`, if given, is read_odds of a perfect-all census: its perfect play replaces the
+    sample's in the top chart."""
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
            f'viewBox="0 0 {WIDTH} {HEIGHT}">', f'<rect width="{WIDTH}" height="{HEIGHT}" fill="white"/>']
     deals = int(values["deals"])
@@ -87,19 +90,32 @@ def chart(values, hours, passes):
     out.append(f'<polyline points="{always}" fill="none" stroke="{ALWAYS_COLOUR}" stroke-width="2"/>')
     for h in shown:
         out.append(f'<circle cx="{x_of(h):.1f}" cy="{y_of(hours[h]["always_win_percent"]):.1f}" r="3" fill="{ALWAYS_COLOUR}"/>')
-    solved = [h for h in shown if hours[h].get("sampled", 0) > 0]
-    perfect = " ".join(f"{x_of(h):.1f},{y_of(hours[h]['perfect_win_percent']):.1f}" for h in solved)
+    if exact:
+        exact_values, exact_hours, _ = exact
+        solved = sorted(exact_hours)
+        rate = {h: exact_hours[h]["perfect_win_percent"] for h in solved}
+    else:
+        solved = [h for h in shown if hours[h].get("sampled", 0) > 0]
+        rate = {h: hours[h]["perfect_win_percent"] for h in solved}
+    perfect = " ".join(f"{x_of(h):.1f},{y_of(rate[h]):.1f}" for h in solved)
     if solved:
         out.append(f'<polyline points="{perfect}" fill="none" stroke="{PERFECT_COLOUR}" stroke-width="2"/>')
     for h in solved:
-        x, low, high = x_of(h), y_of(hours[h]["perfect_low_percent"]), y_of(hours[h]["perfect_high_percent"])
-        out.append(line(x, low, x, high, PERFECT_COLOUR, 1.5))
-        out.append(line(x - 4, low, x + 4, low, PERFECT_COLOUR, 1.5))
-        out.append(line(x - 4, high, x + 4, high, PERFECT_COLOUR, 1.5))
-        out.append(f'<circle cx="{x:.1f}" cy="{y_of(hours[h]["perfect_win_percent"]):.1f}" r="3" fill="{PERFECT_COLOUR}"/>')
+        x = x_of(h)
+        if not exact:
+            low, high = y_of(hours[h]["perfect_low_percent"]), y_of(hours[h]["perfect_high_percent"])
+            out.append(line(x, low, x, high, PERFECT_COLOUR, 1.5))
+            out.append(line(x - 4, low, x + 4, low, PERFECT_COLOUR, 1.5))
+            out.append(line(x - 4, high, x + 4, high, PERFECT_COLOUR, 1.5))
+        out.append(f'<circle cx="{x:.1f}" cy="{y_of(rate[h]):.1f}" r="3" fill="{PERFECT_COLOUR}"/>')
     legend_y = TOP_CHART[0] + 4
     out.append(line(LEFT + 12, legend_y, LEFT + 36, legend_y, PERFECT_COLOUR, 2))
-    if sample > 0:
+    if exact:
+        out.append(text(LEFT + 42, legend_y + 4,
+                        f"perfect play (the solver): {float(exact_values['perfect_win_percent']):.2f} % "
+                        f"of every deal, exactly ({int(exact_values['perfect_wins']):,} deals)",
+                        12, "start"))
+    elif sample > 0:
         out.append(text(LEFT + 42, legend_y + 4,
                         f"perfect play: {float(values['perfect_win_percent']):.2f} % "
                         f"(95 % interval {float(values['perfect_low_percent']):.2f} to "
@@ -119,7 +135,7 @@ def chart(values, hours, passes):
     step = 5 if top_share <= 30 else 10
     y_pass = axes(out, PASS_CHART, step * (int(top_share // step) + 1), step, "share of the wins")
     out.append(text(WIDTH / 2, PASS_CHART[0] - 12, "passes through the stock that the wins took "
-                    "(perfect play: its shortest scripts)", 13, weight="bold"))
+                    "(perfect play: the shortest scripts of a sample)", 13, weight="bold"))
     bar = columns * 0.38
     for p in range(1, most + 1):
         x = LEFT + columns * (p - 1)
@@ -136,11 +152,12 @@ def chart(values, hours, passes):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__.strip().splitlines()[2])
     values, hours, passes = read_odds(sys.argv[1])
+    exact = read_odds(sys.argv[3]) if len(sys.argv) == 4 else None
     with open(sys.argv[2], "w", encoding="utf-8") as svg:
-        svg.write(chart(values, hours, passes))
+        svg.write(chart(values, hours, passes, exact))
 
 
 if __name__ == "__main__":

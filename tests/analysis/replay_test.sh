@@ -201,7 +201,24 @@ circles = len(svg.findall(ns + 'circle'))
 bars = len(svg.findall(ns + 'rect')) - 1  # the white background
 sys.exit(not (circles == 2 * int(sys.argv[2]) and bars == int(sys.argv[3])))
 PY
-rm -f "$chart" "$chart.txt"
+# With the census of every deal beside it, perfect play is drawn exact: its rate in the legend,
+# and no interval bars.
+"$replay" --odds --perfect-all --from 22:59:55.000 --to 23:00:04.999 >"$chart.exact"
+python3 "$(dirname "$0")/../../analysis/odds_chart.py" "$chart.txt" "$chart" "$chart.exact"
+exact_rate="$(awk '/^perfect_win_percent / { printf "%.2f", $2 }' "$chart.exact")"
+check "the chart gives the exact rate of perfect play ($exact_rate %) and draws no interval" \
+  python3 - "$chart" "$exact_rate" "$(grep -c '^hour ' "$chart.exact")" <<'PY'
+import sys, xml.etree.ElementTree as tree
+svg = tree.parse(sys.argv[1]).getroot()
+ns = '{http://www.w3.org/2000/svg}'
+texts = [t.text or '' for t in svg.iter(ns + 'text')]
+legend = [t for t in texts if t.startswith('perfect play')]
+lines = [l for l in svg.iter(ns + 'line') if l.get('stroke') == '#c0501f']
+sys.exit(not (len(legend) == 1 and f'{sys.argv[2]} % of every deal, exactly' in legend[0]
+              and len(lines) == 1  # the legend's own sample of the line
+              and len(svg.findall(ns + 'circle')) == 2 * int(sys.argv[3])))
+PY
+rm -f "$chart" "$chart.txt" "$chart.exact"
 
 refuse() {  # a malformed call: exit code 2 and one line on standard error
   local err
