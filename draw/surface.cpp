@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "draw/dc_messages.h"
+
 namespace solitario {
 
 HWND mainWindow = nullptr;
@@ -37,6 +39,8 @@ RECT WholeSurface(const DrawingSurface& surface)
 
 LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Not the platform's: the static class would select its font into the value and paint.
+    if (NamesNoDeviceContext(message, wParam)) return 0;
     // Read straight from the control rather than through SurfaceOf: a procedure subclassed on
     // top of this one hides it from SurfaceOf, yet the record is there and must still be freed.
     auto* surface = reinterpret_cast<DrawingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));

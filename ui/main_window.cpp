@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/cards.h"
+#include "draw/dc_messages.h"
 #include "draw/gdi.h"
 #include "draw/surface.h"
 #include "draw/text.h"
@@ -58,6 +59,9 @@ WindowBookkeeping* BookkeepingOf(HWND window)
 
 INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Handled as done: there is nothing to draw into, and the dialog manager's own handling would
+    // draw into it all the same.
+    if (NamesNoDeviceContext(message, wParam)) return TRUE;
     WindowBookkeeping* book = BookkeepingOf(window);
     switch (message) {
     case WM_DRAWITEM:

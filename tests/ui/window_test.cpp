@@ -307,6 +307,40 @@ TEST_F(WindowTest, EndMainWindowStoresItsResult)
     EXPECT_EQ(RunMainWindow(window), 7);
 }
 
+// Another program can post or send any value where a message names a device context. The
+// platform's own messages always carry a real one; a value that is none must reach no drawing
+// call, in the game or in the default handling (Wine's gdi32 page-faults on this one, whose type
+// bits read as a metafile DC's).
+TEST_F(WindowTest, MessagesNamingNoDeviceContextDrawNothingAndCrashNothing)
+{
+    Start();
+    constexpr WPARAM NOT_A_DC = 0x00660000;
+    constexpr LPARAM PRINT_EVERYTHING = PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
+    const UINT messages[] = {WM_ERASEBKGND,      WM_ICONERASEBKGND, WM_PAINT,
+                             WM_PRINT,           WM_PRINTCLIENT,    WM_CTLCOLORMSGBOX,
+                             WM_CTLCOLOREDIT,    WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN,
+                             WM_CTLCOLORDLG,     WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC};
+    std::vector<HWND> targets{window};
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+        targets.push_back(GetDlgItem(window, id));
+    }
+    for (HWND target : targets) {
+        for (UINT message : messages) {
+            SendMessageW(target, message, NOT_A_DC, PRINT_EVERYTHING);
+            PostMessageW(target, message, NOT_A_DC, PRINT_EVERYTHING);
+            PumpPending();
+        }
+    }
+    ASSERT_TRUE(IsWindow(window));
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WindowDc dc(window);
+    EXPECT_EQ(GetPixel(dc.Get(), 10, 10), TABLE_GREEN);
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+        EXPECT_EQ(SurfacePixel(id, 20, 40), TABLE_GREEN) << id;
+        EXPECT_EQ(ScreenPixel(window, id, 20, 40), TABLE_GREEN) << id;
+    }
+}
+
 // The surfaces draw with the window's font in their device contexts until their own end.
 WNDPROC panelProc = nullptr;
 HGDIOBJ windowFont = nullptr;
