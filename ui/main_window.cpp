@@ -65,6 +65,9 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     WindowBookkeeping* book = BookkeepingOf(window);
     switch (message) {
     case WM_DRAWITEM:
+        // The platform asks from this thread. A request sent from another thread, or from another
+        // program through it, names a DC and a rectangle that are not the surface's to trust.
+        if (InSendMessage()) return TRUE;
         return PaintSurface(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_CTLCOLORDLG:
         if (!book) return FALSE;

@@ -429,6 +429,43 @@ TEST_F(SurfaceTest, EveryOperationShowsItsChangeBeforeItReturns)
     }
 }
 
+// --- owner-draw requests -------------------------------------------------------------------
+
+// An owner-draw request that names a surface but is sent from another thread (or, through the
+// platform, from another program) paints nothing: its DC and rectangle are not the platform's.
+struct ForeignDrawItem {
+    DRAWITEMSTRUCT item;
+    LRESULT result;
+};
+
+DWORD WINAPI SendDrawItem(void* context)
+{
+    auto* request = static_cast<ForeignDrawItem*>(context);
+    request->result = SendMessageW(mainWindow, WM_DRAWITEM, request->item.CtlID,
+                                   reinterpret_cast<LPARAM>(&request->item));
+    return 0;
+}
+
+TEST_F(SurfaceTest, OwnerDrawRequestsFromAnotherThreadPaintNothing)
+{
+    Paint(ID_WASTE, PALE_YELLOW);
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    Canvas canvas(100, 139, PAPER);
+    ForeignDrawItem request{
+        {ODT_STATIC, ID_WASTE, 0, ODA_DRAWENTIRE, 0, waste, canvas.Dc(), {0, 0, 100, 139}, 0}, -1};
+    HANDLE thread = CreateThread(nullptr, 0, SendDrawItem, &request, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    // The sent message is handled here, while this thread waits for messages.
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        PumpPending();
+    }
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_NE(request.result, -1) << "the request was answered";
+    EXPECT_TRUE(AllOf(canvas.Read(), RECT{0, 0, 100, 139}, PAPER)) << "painted into";
+    EXPECT_EQ(SurfacePixel(ID_WASTE, 50, 70), PALE_YELLOW);
+}
+
 // --- no surface selected ---------------------------------------------------------------------
 
 TEST_F(SurfaceTest, DrawingAfterSelectingNoSurfaceChangesNoSurface)
