@@ -101,9 +101,22 @@ void Drain()
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
+void SetLeftButton(bool down)
+{
+    constexpr BYTE KEY_DOWN = 0x80;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_LBUTTON] = down ? keys[VK_LBUTTON] | KEY_DOWN : keys[VK_LBUTTON] & ~KEY_DOWN;
+    SetKeyboardState(keys);
+}
+
+// A player's click: the game takes a press as one only while the thread's input shows the button
+// down.
 void Click(HWND control)
 {
+    SetLeftButton(true);
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(CLICK_X, CLICK_Y));
+    SetLeftButton(false);
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(CLICK_X, CLICK_Y));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "draw/dc_messages.h"
 
@@ -19,6 +20,7 @@ constexpr int NAME_CAPACITY = 32;
 constexpr Colour RGB_BITS = 0xFFFFFFu;  // a colour is taken by its low 24 bits
 
 DrawingSurface* selected = nullptr;
+HWND playersPress = nullptr;  // the surface whose static class is handling a player's press
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
@@ -52,9 +54,17 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     const WNDPROC staticProc = surface->staticProc;
     switch (message) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
         // The pile last clicked keeps the focus, so the keyboard never reaches the dialog manager.
-        SetFocus(window);
-        break;
+        if (message == WM_LBUTTONDOWN) SetFocus(window);
+        // The thread's input shows the button down while a player's press is handled; a press
+        // that another program posts or sends does not change it.
+        const bool players = GetKeyState(VK_LBUTTON) < 0;
+        const HWND outer = std::exchange(playersPress, players ? window : nullptr);
+        const LRESULT result = CallWindowProcW(staticProc, window, message, wParam, lParam);
+        playersPress = outer;
+        return result;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
@@ -263,6 +273,8 @@ void ReleaseBitmap(BitmapImage& image)
     image.width = 0;
     image.height = 0;
 }
+
+bool ReportsAPlayersPress(HWND control) { return control && control == playersPress; }
 
 bool PaintSurface(const DRAWITEMSTRUCT& item)
 {

@@ -91,6 +91,10 @@ POINT SurfacePoint(const DrawingSurface& surface, double x, double y);
 // Shows a changed pixel rectangle of the surface at once.
 void ShowChange(const DrawingSurface& surface, const RECT& changed);
 
+// Whether `control` is a surface handling a player's press right now: the click notifications
+// that its static class sends then are the only commands that are a player's clicks.
+bool ReportsAPlayersPress(HWND control);
+
 // The default painting of a surface from its backing bitmap; false when `item` is no surface.
 bool PaintSurface(const DRAWITEMSTRUCT& item);
 

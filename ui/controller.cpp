@@ -101,11 +101,21 @@ void OnWasteClick()
     DrawInfoPanel(game);
 }
 
-void OnCommand(WPARAM wParam)
+// A click is a surface's own notification of a player's press. Other programs can post or send
+// any command, with any code and any window, even while the window is minimised.
+bool IsPlayersClick(std::int32_t id, WPARAM wParam, LPARAM lParam)
+{
+    const WORD code = HIWORD(wParam);
+    const auto control = reinterpret_cast<HWND>(lParam);
+    return (code == STN_CLICKED || code == STN_DBLCLK) && control == GetDlgItem(mainWindow, id) &&
+           ReportsAPlayersPress(control);
+}
+
+void OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const auto id = static_cast<std::int32_t>(LOWORD(wParam));
-    if (busy || (id != ID_STOCK && id != ID_WASTE)) return;
-    // Any notification counts: the second click of a double click is a click too.
+    if (busy || (id != ID_STOCK && id != ID_WASTE) || !IsPlayersClick(id, wParam, lParam)) return;
+    // The second click of a double click is a click too.
     if (id == ID_STOCK) {
         OnStockClick();
     } else {
@@ -125,7 +135,7 @@ void RestartGame()
 
 const GameState& CurrentGame() { return game; }
 
-std::int32_t MainDialogCallback(HWND, UINT message, WPARAM wParam, LPARAM)
+std::int32_t MainDialogCallback(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
@@ -144,7 +154,7 @@ std::int32_t MainDialogCallback(HWND, UINT message, WPARAM wParam, LPARAM)
         }
         break;
     case WM_COMMAND:
-        OnCommand(wParam);
+        OnCommand(wParam, lParam);
         break;
     default:
         break;

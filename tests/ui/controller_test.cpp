@@ -143,20 +143,13 @@ HWND DealStepTarget()
     return target;
 }
 
-void ClickSurface(std::int32_t id)
-{
-    HWND control = GetDlgItem(mainWindow, id);
-    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
-    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
-}
+void ClickSurface(std::int32_t id) { PressAsPlayer(GetDlgItem(mainWindow, id)); }
 
 // A second press within the double-click time arrives as WM_LBUTTONDBLCLK.
 void DoubleClickSurface(std::int32_t id)
 {
     ClickSurface(id);
-    HWND control = GetDlgItem(mainWindow, id);
-    SendMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(50, 50));
-    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+    PressAsPlayer(GetDlgItem(mainWindow, id), WM_LBUTTONDBLCLK);
 }
 
 // The table of a new game that followed the state `before`: the controller's game is the one the
@@ -330,6 +323,117 @@ TEST_F(ControllerTest, FoundationsEnterAndEscapeChangeNothing)
     EXPECT_EQ(DifferingFields(CurrentGame(), before), FieldNames{});
     EXPECT_TRUE(drawn.empty());
     EXPECT_TRUE(IsWindow(window));
+}
+
+// Stands in for the static class of a surface while a press is handled: sends the notification a
+// case names instead of the class's own.
+WNDPROC staticClass = nullptr;
+WPARAM notificationInstead = 0;
+LPARAM notifyingWindowInstead = 0;
+
+LRESULT CALLBACK NotifyingInstead(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN) {
+        return SendMessageW(GetParent(control), WM_COMMAND, notificationInstead, notifyingWindowInstead);
+    }
+    return CallWindowProcW(staticClass, control, message, wParam, lParam);
+}
+
+// A player's press on `pressed` while its static class notifies (notification, window) instead.
+void PressNotifyingInstead(HWND pressed, WPARAM notification, HWND notifying)
+{
+    DrawingSurface* surface = SurfaceOf(pressed);
+    ASSERT_NE(surface, nullptr);
+    staticClass = std::exchange(surface->staticProc, NotifyingInstead);
+    notificationInstead = notification;
+    notifyingWindowInstead = reinterpret_cast<LPARAM>(notifying);
+    PressAsPlayer(pressed);
+    surface->staticProc = staticClass;
+}
+
+// Only a surface's own click notification of a player's press is a click. Other programs can
+// post or send any command or press, with any code and any window, even to a minimised window.
+TEST_F(ControllerTest, CommandsAndPressesThatAreNoPlayersClickPlayNothing)
+{
+    Start(5);
+    ClickSurface(ID_STOCK);
+    HWND stock = GetDlgItem(window, ID_STOCK);
+    HWND waste = GetDlgItem(window, ID_WASTE);
+    const WPARAM stockClicked = MAKEWPARAM(ID_STOCK, STN_CLICKED);
+    const auto post = [](HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageW(to, message, wParam, lParam);
+        PumpPending();
+    };
+    const LPARAM inside = MAKELPARAM(50, 50);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"the stock's click notification, posted",
+         [&] { post(window, WM_COMMAND, stockClicked, reinterpret_cast<LPARAM>(stock)); }, false},
+        {"the stock's click notification, sent",
+         [&] { SendMessageW(window, WM_COMMAND, stockClicked, reinterpret_cast<LPARAM>(stock)); }, false},
+        {"the stock's double-click notification, sent",
+         [&] { SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_STOCK, STN_DBLCLK), reinterpret_cast<LPARAM>(stock)); },
+         false},
+        {"the stock's click notification, posted to the minimised window",
+         [&] {
+             ShowWindow(window, SW_MINIMIZE);
+             post(window, WM_COMMAND, stockClicked, reinterpret_cast<LPARAM>(stock));
+             ShowWindow(window, SW_RESTORE);
+             PumpPending();
+             drawn.clear();  // the restore repaints every surface from its picture
+         },
+         false},
+        {"a press and a release posted to the stock",
+         [&] {
+             post(stock, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+             post(stock, WM_LBUTTONUP, 0, inside);
+         },
+         false},
+        {"a double click posted to the stock",
+         [&] {
+             for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+                 post(stock, press, MK_LBUTTON, inside);
+                 post(stock, WM_LBUTTONUP, 0, inside);
+             }
+         },
+         false},
+        {"a press and a release sent to the stock",
+         [&] {
+             SendMessageW(stock, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+             SendMessageW(stock, WM_LBUTTONUP, 0, inside);
+         },
+         false},
+        {"a player's press on the stock notifying a code that is no click",
+         [&] { PressNotifyingInstead(stock, MAKEWPARAM(ID_STOCK, STN_ENABLE), stock); }, false},
+        {"a player's press on the stock notifying without its window",
+         [&] { PressNotifyingInstead(stock, stockClicked, nullptr); }, false},
+        {"a player's press on the stock notifying with the waste's window",
+         [&] { PressNotifyingInstead(stock, stockClicked, waste); }, false},
+        {"a player's press on the waste notifying the stock's id with its own window",
+         [&] { PressNotifyingInstead(waste, stockClicked, waste); }, false},
+        {"a player's press on the waste notifying as the stock",
+         [&] { PressNotifyingInstead(waste, stockClicked, stock); }, false},
+        {"a player's press on the stock notifying as the platform does",
+         [&] { PressNotifyingInstead(stock, stockClicked, stock); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Counters before = CountersOf(CurrentGame());
+        drawn.clear();
+        c.act();
+        if (c.plays) {
+            EXPECT_EQ(CurrentGame().drawCount, before.drawCount + 2);
+            EXPECT_FALSE(drawn.empty());
+        } else {
+            EXPECT_EQ(CountersOf(CurrentGame()), before);
+            EXPECT_TRUE(drawn.empty());
+        }
+        EXPECT_TRUE(IsWindow(window));
+    }
 }
 
 // Turning the whole stock without playing loses at the 24th click.

@@ -79,6 +79,22 @@ std::vector<FocusCase> FocusCases(HWND window)
     return ::testing::AssertionSuccess();
 }
 
+void PressAsPlayer(HWND control, UINT press)
+{
+    constexpr BYTE KEY_DOWN = 0x80;
+    constexpr LPARAM INSIDE = MAKELPARAM(50, 50);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_LBUTTON] |= KEY_DOWN;
+    SetKeyboardState(keys);
+    SendMessageW(control, press, MK_LBUTTON, INSIDE);
+    // The press may have opened and closed a prompt, which reads the input state on its own.
+    GetKeyboardState(keys);
+    keys[VK_LBUTTON] &= static_cast<BYTE>(~KEY_DOWN);
+    SetKeyboardState(keys);
+    SendMessageW(control, WM_LBUTTONUP, 0, INSIDE);
+}
+
 void PressKey(HWND window, HWND target, WPARAM key)
 {
     PostMessageW(target, WM_KEYDOWN, key, 0);

@@ -40,6 +40,11 @@ std::vector<FocusCase> FocusCases(HWND window);
 // Gives `focus` the keyboard focus and checks that it took it, the main window staying active.
 ::testing::AssertionResult FocusOn(HWND window, const FocusCase& where);
 
+// Sends a press (WM_LBUTTONDOWN, or WM_LBUTTONDBLCLK for the second press of a double click) and
+// its release to a control as the platform delivers a player's: the thread's input state shows
+// the left button down while the press is handled.
+void PressAsPlayer(HWND control, UINT press = WM_LBUTTONDOWN);
+
 // Posts a key's press and release to `target` and delivers them as the modal loop does.
 void PressKey(HWND window, HWND target, WPARAM key);
 
