@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <utility>
 
 #include "core/cards.h"
 #include "draw/dc_messages.h"
@@ -51,6 +52,7 @@ struct WindowBookkeeping {
 
 std::int32_t modalResult = 0;
 HWND activeDialog = nullptr;
+HWND ending = nullptr;  // the window whose EndMainWindow is sending its WM_CLOSE
 
 WindowBookkeeping* BookkeepingOf(HWND window)
 {
@@ -77,6 +79,12 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if ((wParam & SYSTEM_COMMAND_BITS) != SC_CLOSE) return FALSE;
         EndMainWindow(window, 0);
+        return TRUE;
+    case WM_CLOSE:
+        // A polite close from outside (taskkill without /f, End task) ends the run as the close box
+        // does; left to the dialog manager it would become IDCANCEL, which Escape makes too and
+        // nothing acts on. The WM_CLOSE that EndMainWindow sends is its own.
+        if (window != ending) EndMainWindow(window, 0);
         return TRUE;
     case WM_NCDESTROY:
         delete book;
@@ -182,7 +190,9 @@ std::int32_t ShowMainWindow(HWND parent)
 void EndMainWindow(HWND window, std::int32_t result)
 {
     modalResult = result;
+    const HWND outer = std::exchange(ending, window);
     SendMessageA(window, WM_CLOSE, 0, 0);
+    ending = outer;
     DestroyWindow(window);
 }
 

@@ -299,12 +299,34 @@ TEST_F(WindowTest, CloseCommandEndsTheRunWithResultZero)
     }
 }
 
+// taskkill without /f and Task Manager's End task post WM_CLOSE: the run ends as by the close box.
+// The WM_CLOSE that EndMainWindow sends on its way is not taken for another one.
+TEST_F(WindowTest, CloseFromOutsideEndsTheRunWithResultZero)
+{
+    Start();
+    received.clear();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 2000)) << "the window stays";
+    EXPECT_EQ(RunMainWindow(window), 0);
+    int closes = 0, destroys = 0;
+    for (const Received& r : received) {
+        closes += r.message == WM_CLOSE;
+        destroys += r.message == WM_DESTROY;
+    }
+    EXPECT_EQ(closes, 2) << "the one from outside, then EndMainWindow's";
+    EXPECT_EQ(destroys, 1);
+}
+
 TEST_F(WindowTest, EndMainWindowStoresItsResult)
 {
     Start();
     PostMessageW(window, WM_NULL, 0, 0);
+    received.clear();
     EndMainWindow(window, 7);
     EXPECT_EQ(RunMainWindow(window), 7);
+    int closes = 0;
+    for (const Received& r : received) closes += r.message == WM_CLOSE;
+    EXPECT_EQ(closes, 1);
 }
 
 // Another program can post or send any value where a message names a device context. The
