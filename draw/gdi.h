@@ -105,6 +105,9 @@ public:
     }
     ~SelectionGuard() { Restore(); }
 
+    // Whether the object was selected: the platform can refuse.
+    explicit operator bool() const { return previous_ != nullptr; }
+
 private:
     void Restore()
     {

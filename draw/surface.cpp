@@ -95,33 +95,53 @@ Colour MakeColour(int red, int green, int blue)
                       Clamp(blue, 0, MAX_COMPONENT));
 }
 
-HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x, int y, int width,
-                          int height, HFONT font)
-{
-    RECT rect{x, y, x + width, y + height};
-    MapDialogRect(parent, &rect);
-    HWND window = CreateWindowExW(0, L"STATIC", L"", SURFACE_STYLE, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-                                  instance, nullptr);
-    if (!window) return nullptr;
+namespace {
 
+// The record of a surface with its backing bitmap selected into its own DC, or null when the
+// platform cannot give one of them: a surface that cannot hold a picture has nothing to show.
+std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, int controlId, int width, int height)
+{
     auto surface = std::make_unique<DrawingSurface>();
     surface->controlId = controlId;
     surface->window = window;
     surface->units = {width, height};
     RECT client{};
-    GetClientRect(window, &client);
+    if (!GetClientRect(window, &client)) return nullptr;
     surface->pixels = {client.right, client.bottom};
     surface->scaleX = static_cast<double>(client.right) / (width + 1);
     surface->scaleY = static_cast<double>(client.bottom) / (height + 1);
     {
         WindowDc screen(window);
+        if (!screen.Get()) return nullptr;
         surface->backing = OwnedBitmap(
             CreateCompatibleBitmap(screen.Get(), surface->pixels.cx, surface->pixels.cy));
         surface->dc = MemoryDc(CreateCompatibleDC(screen.Get()));
     }
+    if (!surface->backing || !surface->dc) return nullptr;
     surface->backingSelection = SelectionGuard(surface->dc.Get(), surface->backing.Get());
+    if (!surface->backingSelection) return nullptr;
+    return surface;
+}
+
+}  // namespace
+
+HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x, int y, int width,
+                          int height, HFONT font)
+{
+    RECT rect{x, y, x + width, y + height};
+    if (!MapDialogRect(parent, &rect)) return nullptr;  // no place in pixels
+    HWND window = CreateWindowExW(0, L"STATIC", L"", SURFACE_STYLE, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                                  instance, nullptr);
+    if (!window) return nullptr;
+    std::unique_ptr<DrawingSurface> surface = MakeSurfaceRecord(window, controlId, width, height);
+    if (!surface) {
+        // Absent, as a surface that could not be created: a control without its picture would
+        // show whatever its DC held, for as long as the window lives.
+        DestroyWindow(window);
+        return nullptr;
+    }
     surface->fontSelection = SelectionGuard(surface->dc.Get(), font);
     surface->foreground = GetSysColor(COLOR_WINDOWTEXT);
     surface->background = GetSysColor(COLOR_BTNFACE);

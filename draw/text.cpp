@@ -42,7 +42,11 @@ int PixelHeight(int points, int dpi)
 
 OwnedFont MakeFont(const FontEntry& entry, HDC dc)
 {
-    const int height = PixelHeight(entry.points, GetDeviceCaps(dc, LOGPIXELSY));
+    // Without the density the height is unknown, and a font made at height 0 would be kept for
+    // the life of the program: it is made at a later selection instead.
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    if (dpi <= 0) return OwnedFont{};
+    const int height = PixelHeight(entry.points, dpi);
     const std::wstring face = FromWindows1252(entry.face);
     // A negative height asks for the character height, without internal leading.
     return OwnedFont(CreateFontW(-height, 0, 0, 0, (entry.style & FONT_BOLD) ? FW_BOLD : FW_NORMAL,

@@ -107,8 +107,8 @@ bool IsPlayersClick(std::int32_t id, WPARAM wParam, LPARAM lParam)
 {
     const WORD code = HIWORD(wParam);
     const auto control = reinterpret_cast<HWND>(lParam);
-    return (code == STN_CLICKED || code == STN_DBLCLK) && control == GetDlgItem(mainWindow, id) &&
-           ReportsAPlayersPress(control);
+    return (code == STN_CLICKED || code == STN_DBLCLK) && ReportsAPlayersPress(control) &&
+           GetDlgCtrlID(control) == id;
 }
 
 void OnCommand(WPARAM wParam, LPARAM lParam)

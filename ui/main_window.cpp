@@ -73,6 +73,10 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return PaintSurface(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_CTLCOLORDLG:
         if (!book) return FALSE;
+        // A brush that could not be made with the window is made when the background is next
+        // painted: otherwise it would stay the dialog manager's grey for the life of the window.
+        if (!book->backgroundBrush) book->backgroundBrush = OwnedBrush(CreateSolidBrush(book->background));
+        if (!book->backgroundBrush) return FALSE;
         SetTextColor(reinterpret_cast<HDC>(wParam), book->text);
         SetBkColor(reinterpret_cast<HDC>(wParam), book->background);
         return reinterpret_cast<INT_PTR>(book->backgroundBrush.Get());

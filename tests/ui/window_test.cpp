@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "fault_switch.h"
 #include "window_fixture.h"
 
 namespace solitario::testing {
@@ -361,6 +362,23 @@ TEST_F(WindowTest, MessagesNamingNoDeviceContextDrawNothingAndCrashNothing)
         EXPECT_EQ(SurfacePixel(id, 20, 40), TABLE_GREEN) << id;
         EXPECT_EQ(ScreenPixel(window, id, 20, 40), TABLE_GREEN) << id;
     }
+}
+
+// The window's green brush is made with the window. If the platform cannot make it then, it is
+// made when the background is next painted, and the background is green from then on.
+TEST_F(WindowTest, ABackgroundBrushThatCouldNotBeMadeIsMadeWhenTheBackgroundIsPainted)
+{
+    faults::Install();
+    ASSERT_TRUE(faults::Patched(faults::Function::CreateSolidBrush));
+    DestroyWindow(window);
+    faults::Arm({faults::Function::CreateSolidBrush, 0, 1, false});  // the window's, made first
+    window = CreateMainWindow(nullptr);
+    faults::Disarm();
+    ASSERT_EQ(faults::Fired(), 1);
+    Start();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WindowDc dc(window);
+    EXPECT_EQ(GetPixel(dc.Get(), 10, 10), TABLE_GREEN);
 }
 
 // The surfaces draw with the window's font in their device contexts until their own end.
