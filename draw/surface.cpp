@@ -208,7 +208,9 @@ void ClearSurface()
     if (!selected) return;
     const RECT whole = WholeSurface(*selected);
     {
+        // Without its brush the clear does nothing: FillRect would take a null brush for white.
         OwnedBrush brush(CreateSolidBrush(selected->background));
+        if (!brush) return;
         FillRect(selected->dc.Get(), &whole, brush.Get());
     }
     selected->position = {0, 0};
@@ -233,6 +235,8 @@ void DrawRoundedBox(double x1, double y1, double x2, double y2, int cornerPercen
         OwnedBrush brush(CreateSolidBrush(fillColour));
         SelectionGuard penSelection(selected->dc.Get(), pen.Get());
         SelectionGuard brushSelection(selected->dc.Get(), brush.Get());
+        // Without its own pen and brush the box would be drawn with whatever the DC holds.
+        if (!penSelection || !brushSelection) return;
         RoundRect(selected->dc.Get(), from.x, from.y, to.x, to.y, corner, corner);
     }
     RECT changed{from.x - 1, from.y - 1, to.x + 1, to.y + 1};
@@ -251,7 +255,7 @@ BitmapImage LoadCardBitmap(std::string_view name, int width, int height)
         LoadImageW(GetModuleHandleW(nullptr), wideName, IMAGE_BITMAP, 0, 0, 0)));
     if (!loaded) return image;
     BITMAP info{};
-    GetObjectW(loaded.Get(), sizeof info, &info);
+    if (!GetObjectW(loaded.Get(), sizeof info, &info)) return image;
     if (width == 0) width = info.bmWidth;
     if (height == 0) height = info.bmHeight;
 
@@ -260,18 +264,24 @@ BitmapImage LoadCardBitmap(std::string_view name, int width, int height)
     if (width == info.bmWidth && height == info.bmHeight) {
         image.bitmap = std::move(loaded);
     } else {
+        // Any step the platform refuses leaves no image: a half-made one would be copied as a
+        // picture of whatever its bitmap held.
         MemoryDc source(CreateCompatibleDC(nullptr));
         SelectionGuard sourceSelection(source.Get(), loaded.Get());
+        if (!sourceSelection) return BitmapImage{};
         // The loaded picture is already in the screen's format: a bitmap compatible with the DC
         // that holds it is one too, without asking the window system for the screen's DC.
         image.bitmap = OwnedBitmap(CreateCompatibleBitmap(source.Get(), width, height));
         if (!image.bitmap) return BitmapImage{};
         SelectionGuard targetSelection(image.dc.Get(), image.bitmap.Get());
         // The DC's default stretching mode, BLACKONWHITE, ANDs the dropped pixels into the kept ones.
-        StretchBlt(image.dc.Get(), 0, 0, width, height, source.Get(), 0, 0, info.bmWidth,
-                   info.bmHeight, SRCCOPY);
+        if (!targetSelection || !StretchBlt(image.dc.Get(), 0, 0, width, height, source.Get(), 0, 0,
+                                            info.bmWidth, info.bmHeight, SRCCOPY)) {
+            return BitmapImage{};
+        }
     }
     image.selection = SelectionGuard(image.dc.Get(), image.bitmap.Get());
+    if (!image.selection) return BitmapImage{};
     image.width = width;
     image.height = height;
     return image;

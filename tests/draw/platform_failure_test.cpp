@@ -93,5 +93,89 @@ TEST_F(PlatformFailureTest, AFontIsMadeOnlyOnceTheScreensDensityIsKnown)
     EXPECT_EQ(selectedHeight(), -PIXELS_AT_96_DPI);
 }
 
+// A picture that cannot be loaded or made is no image, and copying it leaves the surface as it
+// was: whichever step of loading, scaling or readying the picture the platform refuses.
+TEST_F(PlatformFailureTest, APictureThatCannotBeMadeLeavesTheSurfaceAsItWas)
+{
+    struct Case {
+        Function function;
+        int k;  // the call of the function, counted from the start of LoadCardBitmap
+        int width, height;
+    };
+    constexpr int NATURAL = 0;  // the resource's own size, 100 x 139
+    const Case cases[] = {
+        {Function::LoadImageW, 1, NATURAL, NATURAL},
+        {Function::GetObjectW, 1, NATURAL, NATURAL},
+        {Function::CreateCompatibleDC, 1, NATURAL, NATURAL},
+        {Function::SelectObject, 1, NATURAL, NATURAL},  // the picture into its DC
+        {Function::LoadImageW, 1, 80, 111},
+        {Function::GetObjectW, 1, 80, 111},
+        {Function::CreateCompatibleDC, 1, 80, 111},  // the image's
+        {Function::CreateCompatibleDC, 2, 80, 111},  // the loaded picture's
+        {Function::SelectObject, 1, 80, 111},        // the loaded picture into its DC
+        {Function::CreateCompatibleBitmap, 1, 80, 111},
+        {Function::SelectObject, 2, 80, 111},  // the scaled copy into the image's DC
+        {Function::StretchBlt, 1, 80, 111},
+        {Function::SelectObject, 5, 80, 111},  // the copy into the image's DC, once more to keep it
+    };
+    SelectSurface(ID_WASTE);
+    BitmapImage shown = LoadCardBitmap("#101", NATURAL, NATURAL);
+    CopyBitmap(shown);
+    ReleaseBitmap(shown);
+    const Picture before = SurfacePicture(ID_WASTE);
+    const int handles = LiveGdiHandles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(faults::NameOf(c.function)) + " call " + std::to_string(c.k) + " at " +
+                     std::to_string(c.width) + " x " + std::to_string(c.height));
+        faults::Arm({c.function, 0, c.k, false});
+        BitmapImage image = LoadCardBitmap("#305", c.width, c.height);
+        faults::Disarm();
+        EXPECT_EQ(faults::Fired(), 1);
+        EXPECT_FALSE(image);
+        CopyBitmap(image);
+        ReleaseBitmap(image);
+        EXPECT_TRUE(SamePicture(SurfacePicture(ID_WASTE), before));
+        EXPECT_EQ(LiveGdiHandles(), handles);
+    }
+}
+
+// A clear without its brush, or a box without its pen or brush, draws nothing: the DC's own
+// white brush and black pen would draw something else.
+TEST_F(PlatformFailureTest, ClearsAndBoxesWithoutTheirBrushOrPenDrawNothing)
+{
+    struct Case {
+        const char* what;
+        Function function;
+        int k;
+        void (*draw)();
+    };
+    const auto clear = [] { ClearSurface(); };
+    const auto box = [] { DrawRoundedBox(5, 5, 60, 80, 20, BLACK, PALE_YELLOW); };
+    const Case cases[] = {
+        {"clear", Function::CreateSolidBrush, 1, clear},
+        {"box", Function::CreatePen, 1, box},
+        {"box", Function::CreateSolidBrush, 1, box},
+        {"box", Function::SelectObject, 1, box},  // the pen
+        {"box", Function::SelectObject, 2, box},  // the brush
+    };
+    SelectSurface(ID_WASTE);
+    SetColours(COLOUR_DEFAULT, TABLE_GREEN);
+    BitmapImage shown = LoadCardBitmap("#101", 0, 0);
+    CopyBitmap(shown);
+    ReleaseBitmap(shown);
+    const Picture before = SurfacePicture(ID_WASTE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + faults::NameOf(c.function) + " call " + std::to_string(c.k));
+        faults::Arm({c.function, 0, c.k, false});
+        c.draw();
+        faults::Disarm();
+        EXPECT_EQ(faults::Fired(), 1);
+        EXPECT_TRUE(SamePicture(SurfacePicture(ID_WASTE), before));
+    }
+    // Once the platform gives them, both draw.
+    box();
+    EXPECT_FALSE(SamePicture(SurfacePicture(ID_WASTE), before));
+}
+
 }  // namespace
 }  // namespace solitario::testing
