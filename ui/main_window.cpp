@@ -59,6 +59,21 @@ WindowBookkeeping* BookkeepingOf(HWND window)
     return reinterpret_cast<WindowBookkeeping*>(GetWindowLongPtrW(window, DWLP_USER));
 }
 
+// Keeps the erase of the window's background off its surfaces. The window has no
+// WS_CLIPCHILDREN: its erase would paint over them, and when it comes after their own paints
+// (another thread's RedrawWindow orders them so) they would show green until drawn again. A
+// surface paints every pixel of its own.
+void KeepEraseOffSurfaces(HWND window, HDC dc)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!SurfaceOf(child) || !IsWindowVisible(child)) continue;
+        RECT place{};
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+    }
+}
+
 INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Handled as done: there is nothing to draw into, and the dialog manager's own handling would
@@ -71,6 +86,9 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // program through it, names a DC and a rectangle that are not the surface's to trust.
         if (InSendMessage()) return TRUE;
         return PaintSurface(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_ERASEBKGND:
+        KeepEraseOffSurfaces(window, reinterpret_cast<HDC>(wParam));
+        return FALSE;  // the dialog manager fills the rest with the brush of WM_CTLCOLORDLG
     case WM_CTLCOLORDLG:
         if (!book) return FALSE;
         // A brush that could not be made with the window is made when the background is next

@@ -381,6 +381,43 @@ TEST_F(WindowTest, ABackgroundBrushThatCouldNotBeMadeIsMadeWhenTheBackgroundIsPa
     EXPECT_EQ(GetPixel(dc.Get(), 10, 10), TABLE_GREEN);
 }
 
+// Another program can have the whole window repainted (RedrawWindow with erase, on all children).
+// The window's erase and the surfaces' paints then come in no fixed order; the erase must not
+// paint over a surface that has already painted itself, or the surface shows green until the
+// game draws it again.
+DWORD WINAPI RedrawFromOutside(void* window)
+{
+    RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return 0;
+}
+
+TEST_F(WindowTest, ARepaintAskedFromAnotherThreadLeavesEverySurfaceShowingItsPicture)
+{
+    constexpr int ROUNDS = 30;
+    Start();
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+        SelectSurface(id);
+        SetColours(COLOUR_DEFAULT, PALE_YELLOW);
+        ClearSurface();
+    }
+    PumpPending();
+    int greenSurfaces = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        HANDLE thread = CreateThread(nullptr, 0, RedrawFromOutside, window, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) PumpPending();
+        CloseHandle(thread);
+        PumpPending();
+        for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+            HWND control = GetDlgItem(window, id);
+            WindowDc dc(control);  // what the screen shows, without asking for a paint first
+            greenSurfaces += GetPixel(dc.Get(), 20, 40) == TABLE_GREEN ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(greenSurfaces, 0) << "surfaces painted over by the window's background, in " << ROUNDS << " rounds";
+}
+
 // The surfaces draw with the window's font in their device contexts until their own end.
 WNDPROC panelProc = nullptr;
 HGDIOBJ windowFont = nullptr;
