@@ -422,14 +422,14 @@ TEST_F(ControllerTest, CommandsAndPressesThatAreNoPlayersClickPlayNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Counters before = CountersOf(CurrentGame());
+        const GameState before = CurrentGame();
         drawn.clear();
         c.act();
         if (c.plays) {
             EXPECT_EQ(CurrentGame().drawCount, before.drawCount + 2);
             EXPECT_FALSE(drawn.empty());
         } else {
-            EXPECT_EQ(CountersOf(CurrentGame()), before);
+            EXPECT_EQ(DifferingFields(CurrentGame(), before), FieldNames{});
             EXPECT_TRUE(drawn.empty());
         }
         EXPECT_TRUE(IsWindow(window));
