@@ -6,6 +6,7 @@
 
 #include "core/cards.h"
 #include "fault_switch.h"
+#include "gdi_handle_table.h"
 #include "window_fixture.h"
 
 namespace solitario::testing {
@@ -440,6 +441,24 @@ TEST_F(WindowTest, WindowsFontGoesWithTheWindowAfterItsSurfaces)
     DestroyWindow(window);
     EXPECT_EQ(windowFontAtPanelEnd, static_cast<DWORD>(OBJ_FONT));
     EXPECT_EQ(GetObjectType(windowFont), 0u);
+}
+
+// The soak counts a running game's GDI objects from outside, in the handle table: it agrees with
+// the count these tests make from inside, object for object and type by type.
+TEST_F(WindowTest, TheGdiHandleTableCountsWhatTheProcessHolds)
+{
+    constexpr int BRUSHES = 100;
+    constexpr int BRUSH_TYPE = 0x10;
+    const GdiCensus before = CountGdiObjects();
+    ASSERT_TRUE(before.read);
+    const int heldBefore = GdiObjectsHeld();
+    std::vector<OwnedBrush> brushes;
+    for (int i = 0; i < BRUSHES; ++i) brushes.emplace_back(CreateSolidBrush(RGB(i, 0, 0)));
+    const GdiCensus after = CountGdiObjects();
+    EXPECT_EQ(after.total - before.total, BRUSHES);
+    EXPECT_EQ(after.byType.at(BRUSH_TYPE) - before.byType.at(BRUSH_TYPE), BRUSHES);
+    EXPECT_EQ(GdiObjectsHeld() - heldBefore, BRUSHES);
+    EXPECT_STREQ(GdiTypeName(BRUSH_TYPE), "brush");
 }
 
 // Each window makes a brush, the surfaces' bitmaps and device contexts, and the dialog manager
