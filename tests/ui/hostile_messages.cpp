@@ -1,0 +1,363 @@
+// Another program's messages to the game: a seeded, reproducible stream of random messages sent
+// and posted to the game's main window and its surfaces (commands with random ids, codes and
+// windows; activation, focus, size, erase, paint, owner-draw, key and mouse messages), then
+// WM_CLOSE. The game must not crash or hang, must play no card and start no game for any of them
+// (its table on the screen is the same before and after), and must end with exit code 0 at the
+// WM_CLOSE.
+//
+//   hostile_messages GAME.exe [--messages N] [--seed S]
+//
+// Before the stream a player's click through the input queue turns the first cards, so that the
+// table shows a game under way and the screen reading is seen to notice a change. Left out of
+// the stream, as the platform's own ways to close or track a window that a player uses: Alt+F4
+// as a key message, which the default handling turns into the close command, and the mouse
+// messages of the caption and the frame.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t CAPTION[] = L"Solitario Brevan";
+constexpr int FIRST_SURFACE = 1001;
+constexpr int SURFACE_COUNT = 7;
+constexpr int STOCK = 1005;
+constexpr DWORD START_TIMEOUT_MS = 30000;
+constexpr UINT ANSWER_TIMEOUT_MS = 5000;  // a game that does not answer a message within this hangs
+constexpr DWORD EXIT_TIMEOUT_MS = 15000;
+constexpr int LIVENESS_EVERY = 500;
+constexpr DWORD SETTLE_MS = 300;
+constexpr int DEFAULT_MESSAGES = 5000;
+constexpr unsigned DEFAULT_SEED = 1;
+
+struct Game {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+    std::vector<HWND> surfaces;
+};
+
+struct WindowSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK KeepIfGameWindow(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    if (owner != search->process || std::wcscmp(text, CAPTION) != 0 || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindGameWindow(DWORD processId)
+{
+    WindowSearch search{processId, nullptr};
+    EnumWindows(KeepIfGameWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool Start(const std::wstring& exe, Game& game)
+{
+    std::wstring line = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &game.process)) {
+        return false;
+    }
+    const DWORD start = GetTickCount();
+    while (!(game.window = FindGameWindow(game.process.dwProcessId))) {
+        if (GetTickCount() - start > START_TIMEOUT_MS) return false;
+        Sleep(50);
+    }
+    for (int i = 0; i < SURFACE_COUNT; ++i) game.surfaces.push_back(GetDlgItem(game.window, FIRST_SURFACE + i));
+    Sleep(SETTLE_MS);  // the first paints reach the screen
+    return true;
+}
+
+// The game's client area as the screen shows it now.
+std::vector<std::uint32_t> Shot(const Game& game)
+{
+    RECT client{};
+    GetClientRect(game.window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(game.window, &origin);
+    const int width = client.right, height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    SelectObject(copy, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    for (std::uint32_t& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
+}
+
+// The game's client area once the game has repainted all of it from its pictures: the repaint
+// runs in the game's own time and Wine hands pixels to the screen lazily, so the screen is read
+// until it holds still.
+std::vector<std::uint32_t> Table(const Game& game)
+{
+    constexpr int STILL_READINGS = 3;
+    constexpr int MAX_READINGS = 50;
+    constexpr DWORD BETWEEN_READINGS_MS = 100;
+    SetWindowPos(game.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(game.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<std::uint32_t> last = Shot(game);
+    for (int still = 1, readings = 1; still < STILL_READINGS && readings < MAX_READINGS; ++readings) {
+        Sleep(BETWEEN_READINGS_MS);
+        std::vector<std::uint32_t> now = Shot(game);
+        still = now == last ? still + 1 : 1;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// A player's click on a control, through the input queue as the mouse gives it.
+void PlayerClick(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = x * 65535 / (screenWidth - 1);
+    inputs[0].mi.dy = y * 65535 / (screenHeight - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
+struct Tally {
+    long sent = 0, posted = 0, refused = 0;  // refused: the platform would not deliver it
+};
+
+class Stream {
+public:
+    Stream(const Game& game, unsigned seed) : game_(game), random_(seed) {}
+
+    // One random message; false when the game did not answer a sent one in time.
+    bool Next(Tally& tally)
+    {
+        const HWND target = Pick(2) == 0 ? game_.window : game_.surfaces[Pick(SURFACE_COUNT)];
+        switch (Pick(8)) {
+        case 0: return Deliver(tally, target, WM_COMMAND, MAKEWPARAM(Id(), Code()), AnyWindow(), true);
+        case 1: return Activation(tally, target);
+        case 2: return Deliver(tally, target, Pick(2) ? WM_SIZE : WM_MOVE, Pick(5), Word(), true);
+        case 3: return Drawing(tally, target);
+        case 4: return DrawItem(tally, target);
+        case 5: return Key(tally, target);
+        default: return Mouse(tally, target);
+        }
+    }
+
+private:
+    unsigned Pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+    std::uintptr_t Word() { return static_cast<std::uintptr_t>(random_()); }
+
+    WORD Id()
+    {
+        const WORD ids[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, IDOK, IDCANCEL, 0};
+        return Pick(4) == 0 ? static_cast<WORD>(random_()) : ids[Pick(std::size(ids))];
+    }
+    WORD Code()
+    {
+        const WORD codes[] = {STN_CLICKED, STN_DBLCLK, STN_ENABLE, STN_DISABLE, BN_CLICKED};
+        return Pick(4) == 0 ? static_cast<WORD>(random_()) : codes[Pick(std::size(codes))];
+    }
+    LPARAM AnyWindow()
+    {
+        switch (Pick(4)) {
+        case 0: return 0;
+        case 1: return reinterpret_cast<LPARAM>(game_.window);
+        case 2: return static_cast<LPARAM>(Word());
+        default: return reinterpret_cast<LPARAM>(game_.surfaces[Pick(SURFACE_COUNT)]);
+        }
+    }
+    // Values where a message names a device context: none, small numbers, Wine's type bits of a
+    // metafile DC, anything.
+    WPARAM AnyDc()
+    {
+        const WPARAM special[] = {0, 1, 0x00660000, 0x00010000, static_cast<WPARAM>(-1)};
+        return Pick(2) ? special[Pick(std::size(special))] : static_cast<WPARAM>(Word());
+    }
+
+    bool Deliver(Tally& tally, HWND target, UINT message, WPARAM wParam, LPARAM lParam, bool maySend)
+    {
+        if (maySend && Pick(2) == 0) {
+            ++tally.sent;
+            DWORD_PTR result = 0;
+            const LRESULT answered = SendMessageTimeoutW(target, message, wParam, lParam,
+                                                         SMTO_ABORTIFHUNG | SMTO_BLOCK, ANSWER_TIMEOUT_MS,
+                                                         &result);
+            return answered != 0 || GetLastError() != ERROR_TIMEOUT;
+        }
+        ++tally.posted;
+        if (!PostMessageW(target, message, wParam, lParam)) ++tally.refused;
+        return true;
+    }
+
+    bool Activation(Tally& tally, HWND target)
+    {
+        switch (Pick(5)) {
+        case 0: return Deliver(tally, target, WM_ACTIVATE, MAKEWPARAM(Pick(3), Pick(2)), AnyWindow(), true);
+        case 1: return Deliver(tally, target, WM_NCACTIVATE, Pick(2), 0, true);
+        case 2: return Deliver(tally, target, WM_ACTIVATEAPP, Pick(2), static_cast<LPARAM>(Word()), true);
+        case 3: return Deliver(tally, target, WM_SETFOCUS, static_cast<WPARAM>(AnyWindow()), 0, true);
+        default: return Deliver(tally, target, WM_KILLFOCUS, static_cast<WPARAM>(AnyWindow()), 0, true);
+        }
+    }
+
+    bool Drawing(Tally& tally, HWND target)
+    {
+        const UINT messages[] = {WM_ERASEBKGND, WM_PAINT, WM_PRINTCLIENT, WM_PRINT, WM_CTLCOLORDLG,
+                                 WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_ICONERASEBKGND, WM_NCPAINT};
+        const UINT message = messages[Pick(std::size(messages))];
+        const LPARAM flags = PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_NONCLIENT;
+        return Deliver(tally, target, message, AnyDc(), Pick(2) ? flags : AnyWindow(), true);
+    }
+
+    // The structure lives here: the platform copies it into the game, with the values chosen.
+    bool DrawItem(Tally& tally, HWND target)
+    {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = Pick(2) ? ODT_STATIC : Pick(6);
+        item.CtlID = Id();
+        item.itemAction = Pick(2) ? ODA_DRAWENTIRE : Pick(8);
+        item.hwndItem = reinterpret_cast<HWND>(AnyWindow());
+        item.hDC = reinterpret_cast<HDC>(AnyDc());
+        item.rcItem = {static_cast<LONG>(Pick(300)) - 50, static_cast<LONG>(Pick(300)) - 50,
+                       static_cast<LONG>(Pick(600)), static_cast<LONG>(Pick(600))};
+        // Posted, a message that carries a structure is refused by the platform.
+        return Deliver(tally, target, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item), true);
+    }
+
+    bool Key(Tally& tally, HWND target)
+    {
+        const UINT messages[] = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR};
+        const UINT message = messages[Pick(std::size(messages))];
+        const WPARAM keys[] = {VK_RETURN, VK_ESCAPE, VK_TAB, VK_SPACE, VK_F10, VK_MENU, 'N', 'Y'};
+        WPARAM key = Pick(2) ? keys[Pick(std::size(keys))] : Pick(256);
+        LPARAM data = static_cast<LPARAM>(Word());
+        if (message == WM_SYSKEYDOWN && key == VK_F4) key = VK_F5;  // Alt+F4 closes any window
+        return Deliver(tally, target, message, key, data, false);
+    }
+
+    bool Mouse(Tally& tally, HWND target)
+    {
+        const UINT messages[] = {WM_MOUSEMOVE,   WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                 WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_MBUTTONDOWN, WM_MOUSEWHEEL};
+        const UINT message = messages[Pick(std::size(messages))];
+        const LPARAM at = MAKELPARAM(Pick(260), Pick(460));
+        return Deliver(tally, target, message, Pick(2) ? MK_LBUTTON : static_cast<WPARAM>(Word()), at, false);
+    }
+
+    const Game& game_;
+    std::mt19937 random_;
+};
+
+std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+
+int Fail(const Game& game, const char* what)
+{
+    std::printf("FAIL  %s\n", what);
+    if (game.process.hProcess) TerminateProcess(game.process.hProcess, 1);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: hostile_messages GAME.exe [--messages N] [--seed S]\n");
+        return 2;
+    }
+    long messages = DEFAULT_MESSAGES;
+    unsigned seed = DEFAULT_SEED;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--messages") == 0) messages = std::atol(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    Game game;
+    if (!Start(Wide(argv[1]), game)) return Fail(game, "the game's window never appeared");
+    const std::vector<std::uint32_t> fresh = Table(game);
+    PlayerClick(game.surfaces[STOCK - FIRST_SURFACE]);
+    Sleep(SETTLE_MS);
+    const std::vector<std::uint32_t> before = Table(game);
+    if (before == fresh) return Fail(game, "a player's click on the stock changed nothing on the screen");
+    std::printf("ok    a player's click on the stock turned cards\n");
+
+    Stream stream(game, seed);
+    Tally tally;
+    const DWORD start = GetTickCount();
+    for (long i = 1; i <= messages; ++i) {
+        if (!stream.Next(tally)) return Fail(game, "the game did not answer a sent message within 5 s");
+        if (i % LIVENESS_EVERY == 0 || i == messages) {
+            DWORD_PTR result = 0;
+            if (WaitForSingleObject(game.process.hProcess, 0) == WAIT_OBJECT_0) return Fail(game, "the game ended during the stream");
+            if (!SendMessageTimeoutW(game.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_TIMEOUT_MS, &result)) {
+                return Fail(game, "the game stopped answering");
+            }
+        }
+    }
+    const double seconds = (GetTickCount() - start) / 1000.0;
+    std::printf("ok    %ld messages (seed %u): %ld sent, %ld posted, %ld of them refused by the platform, in %.1f s\n",
+                messages, seed, tally.sent, tally.posted, tally.refused, seconds);
+    // Whatever the stream left on its way (a system menu opened by a key) is closed first.
+    PostMessageW(game.window, WM_CANCELMODE, 0, 0);
+    const std::vector<std::uint32_t> after = Table(game);
+    if (after != before) {
+        RECT client{};
+        GetClientRect(game.window, &client);
+        RECT changed{client.right, client.bottom, 0, 0};
+        long count = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                if (after[y * client.right + x] == before[y * client.right + x]) continue;
+                ++count;
+                changed = {std::min<LONG>(changed.left, x), std::min<LONG>(changed.top, y),
+                           std::max<LONG>(changed.right, x + 1), std::max<LONG>(changed.bottom, y + 1)};
+            }
+        }
+        std::printf("      %ld pixels changed within (%ld, %ld)-(%ld, %ld) of the client area\n", count, changed.left,
+                    changed.top, changed.right, changed.bottom);
+        return Fail(game, "the table changed: a card was played or a game started");
+    }
+    std::printf("ok    the table is as it was: no card played, no game started\n");
+    PostMessageW(game.window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(game.process.hProcess, EXIT_TIMEOUT_MS) != WAIT_OBJECT_0) {
+        return Fail(game, "WM_CLOSE did not end the game");
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(game.process.hProcess, &code);
+    if (code != 0) return Fail(game, ("exit code " + std::to_string(code)).c_str());
+    std::printf("ok    WM_CLOSE ended the game with exit code 0\n");
+    return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Another program's messages to the game, the long run: a seeded stream of random messages sent
+# and posted to the game's window and its surfaces, then WM_CLOSE (tests/win/hostile_messages.cpp
+# says which). The game must not crash or hang, must play no card and start no game, and must end
+# with exit code 0.
+#   tools/hostile_messages.sh [MESSAGES (100000)] [SEEDS (1)]
+# Runs SEEDS streams, seeds 1 to SEEDS. Needs the Windows build that tools/test.sh makes; prepares
+# a prefix and starts a display of its own, and ends only what it started.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/wine-env.sh
+source "$root/tools/wine-env.sh"
+# A prefix of its own, with unmanaged windows like the tests': Wine processes of one prefix share
+# one server and its input state, and the tests' clicks would meet this run's.
+export WINEPREFIX="$SOLITARIO_BUILD/hostile-prefix"
+messages="${1:-100000}"
+seeds="${2:-1}"
+sender="$SOLITARIO_BUILD/tests/win/hostile_messages.exe"
+[ -x "$sender" ] || { echo "no $sender: run tools/test.sh first" >&2; exit 1; }
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+prepare_wine_prefix
+status=0
+for seed in $(seq "$seeds"); do
+  wine "$sender" "$SOLITARIO_BUILD/ui/Solitario.exe" --messages "$messages" --seed "$seed" || status=1
+done
+exit "$status"
