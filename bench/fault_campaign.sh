@@ -5,7 +5,7 @@
 # busier ones (the kind of click, the game, the surface being drawn), once and from then on. Each
 # run is a process of its own and is judged against the clean one. Prints the functions, the call
 # sites, the runs, and every fault found.
-#   tools/fault_campaign.sh [--jobs N] [--every-k] [--function NAME]
+#   bench/fault_campaign.sh [--jobs N] [--every-k] [--function NAME]
 # --every-k fails every call of every site (about 140,000 runs). Needs the Windows build that
 # tools/test.sh makes; prepares a prefix and starts a display of its own, tall enough for N games
 # one above the other, and ends only what it started.
@@ -21,7 +21,7 @@ args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
   [ "${args[$i]}" = --jobs ] && jobs="${args[$((i + 1))]}"
 done
-campaign="$SOLITARIO_BUILD/tests/win/fault_campaign_tests.exe"
+campaign="$SOLITARIO_BUILD/tests/ui/fault_campaign_tests.exe"
 [ -x "$campaign" ] || { echo "no $campaign: run tools/test.sh first" >&2; exit 1; }
 
 # Each game takes a band of the screen 500 pixels high, its prompts beside it.

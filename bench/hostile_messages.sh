@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Another program's messages to the game, the long run: a seeded stream of random messages sent
-# and posted to the game's window and its surfaces, then WM_CLOSE (tests/win/hostile_messages.cpp
+# and posted to the game's window and its surfaces, then WM_CLOSE (tests/ui/hostile_messages.cpp
 # says which). The game must not crash or hang, must play no card and start no game, and must end
 # with exit code 0.
-#   tools/hostile_messages.sh [MESSAGES (100000)] [SEEDS (1)]
+#   bench/hostile_messages.sh [MESSAGES (100000)] [SEEDS (1)]
 # Runs SEEDS streams, seeds 1 to SEEDS. Needs the Windows build that tools/test.sh makes; prepares
 # a prefix and starts a display of its own, and ends only what it started.
 set -euo pipefail
@@ -15,7 +15,7 @@ source "$root/tools/wine-env.sh"
 export WINEPREFIX="$SOLITARIO_BUILD/hostile-prefix"
 messages="${1:-100000}"
 seeds="${2:-1}"
-sender="$SOLITARIO_BUILD/tests/win/hostile_messages.exe"
+sender="$SOLITARIO_BUILD/tests/ui/hostile_messages.exe"
 [ -x "$sender" ] || { echo "no $sender: run tools/test.sh first" >&2; exit 1; }
 
 xvfb_pid=""
