@@ -8,8 +8,8 @@
 
 #include <commctrl.h>
 
+#include "analysis/solver.h"
 #include "core/game.h"
-#include "core/solver.h"
 #include "draw/gdi.h"
 #include "draw/surface.h"
 #include "draw/text.h"
