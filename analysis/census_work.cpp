@@ -90,6 +90,17 @@ Timing Timed(const std::function<void()>& phase)
     return {Seconds(start), CpuSeconds(cpuStart)};
 }
 
+void PrintRange(const DayRange& range, long deals)
+{
+    const TimeOfDay first = TimeOfMillisecond(range.firstMs);
+    const TimeOfDay last = TimeOfMillisecond(range.lastMs);
+    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
+                first.millisecond);
+    std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
+    std::printf("milliseconds %ld\n", range.Milliseconds());
+    std::printf("deals %ld\n", deals);
+}
+
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -51,6 +51,9 @@ struct Timing {
 // also counts others' work.
 Timing Timed(const std::function<void()>& phase);
 
+// The report's first lines: the range as times of day, its milliseconds and its deals.
+void PrintRange(const DayRange& range, long deals);
+
 double Seconds(std::chrono::steady_clock::time_point since);
 double Percent(long part, long whole);
 

@@ -226,13 +226,7 @@ std::vector<std::uint64_t> SolveSample(const std::vector<SampledDeal>& sampled,
 
 void PrintFigures(const DayRange& range, long deals, const Census& census)
 {
-    const TimeOfDay first = TimeOfMillisecond(range.firstMs);
-    const TimeOfDay last = TimeOfMillisecond(range.lastMs);
-    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
-                first.millisecond);
-    std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
-    std::printf("milliseconds %ld\n", range.Milliseconds());
-    std::printf("deals %ld\n", deals);
+    PrintRange(range, deals);
     std::printf("always_wins %ld\n", census.total.alwaysWins);
     std::printf("always_win_percent %.4f\n", Percent(census.total.alwaysWins, deals));
     std::printf("always_win_percent_by_millisecond %.4f\n",

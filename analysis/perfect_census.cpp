@@ -211,13 +211,7 @@ void PrintReport(const DayRange& range, const ChunkResult& total)
         deals += total.deals[h];
         wins += total.wins[h];
     }
-    const TimeOfDay first = TimeOfMillisecond(range.firstMs);
-    const TimeOfDay last = TimeOfMillisecond(range.lastMs);
-    std::printf("from %02d:%02d:%02d.%03d\n", first.hour, first.minute, first.second,
-                first.millisecond);
-    std::printf("to %02d:%02d:%02d.%03d\n", last.hour, last.minute, last.second, last.millisecond);
-    std::printf("milliseconds %ld\n", range.Milliseconds());
-    std::printf("deals %ld\n", deals);
+    PrintRange(range, deals);
     std::printf("perfect_wins %ld\n", wins);
     std::printf("perfect_win_percent %.4f\n", Percent(wins, deals));
     for (int h = 0; h < HOURS_PER_DAY; ++h) {

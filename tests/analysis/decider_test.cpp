@@ -14,9 +14,12 @@
 #include "core/game.h"
 #include "core/shuffle.h"
 #include "core/time_of_day.h"
+#include "spread_milliseconds.h"
 
 namespace solitario {
 namespace {
+
+using testing::SpreadMilliseconds;
 
 StockTable DealAt(int ms)
 {
@@ -25,16 +28,6 @@ StockTable DealAt(int ms)
     StockTable stock;
     DealFromSeed(SeedForTime(TimeOfMillisecond(ms)), deck, stock);
     return stock;
-}
-
-// Milliseconds spread over the whole day, where seeds are unique and where they are shared.
-std::vector<int> SpreadMilliseconds(int count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> ms(0, MS_PER_DAY - 1);
-    std::vector<int> times;
-    for (int i = 0; i < count; ++i) times.push_back(ms(random));
-    return times;
 }
 
 // A deal no clock makes: the deck in an order drawn from `random`.

@@ -13,9 +13,12 @@
 #include "analysis/solver.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
+#include "spread_milliseconds.h"
 
 namespace solitario {
 namespace {
+
+using testing::SpreadMilliseconds;
 
 TimeOfDay dealTime{};
 TimeOfDay DealTime() { return dealTime; }
@@ -29,16 +32,6 @@ StockTable DealAt(int ms)
     NewGame(state, NoPump);
     SetTimeOfDaySource(nullptr);
     return state.stock;
-}
-
-// Milliseconds spread over the whole day, where seeds are unique and where they are shared.
-std::vector<int> SpreadMilliseconds(int count, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> ms(0, MS_PER_DAY - 1);
-    std::vector<int> times;
-    for (int i = 0; i < count; ++i) times.push_back(ms(random));
-    return times;
 }
 
 GameState GameOn(const StockTable& stock)
