@@ -5,7 +5,9 @@
 // (its table on the screen is the same before and after), and must end with exit code 0 at the
 // WM_CLOSE.
 //
-//   hostile_messages GAME.exe [--messages N] [--seed S]
+//   hostile_messages GAME.exe [--messages N] [--seed S] [--pictures PREFIX]
+//
+// With --pictures, a table that changed is written to PREFIX-before.ppm and PREFIX-after.ppm.
 //
 // Before the stream a player's click through the input queue turns the first cards, so that the
 // table shows a game under way and the screen reading is seen to notice a change. Left out of
@@ -40,6 +42,7 @@ constexpr unsigned DEFAULT_SEED = 1;
 struct Game {
     PROCESS_INFORMATION process{};
     HWND window = nullptr;
+    RECT frame{};  // where the window was when the stream began
     std::vector<HWND> surfaces;
 };
 
@@ -82,6 +85,7 @@ bool Start(const std::wstring& exe, Game& game)
         Sleep(50);
     }
     for (int i = 0; i < SURFACE_COUNT; ++i) game.surfaces.push_back(GetDlgItem(game.window, FIRST_SURFACE + i));
+    GetWindowRect(game.window, &game.frame);
     Sleep(SETTLE_MS);  // the first paints reach the screen
     return true;
 }
@@ -284,6 +288,22 @@ private:
 
 std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
+// A picture of the client area as a binary PPM, to look at what changed.
+void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pixels, const Game& game)
+{
+    RECT client{};
+    GetClientRect(game.window, &client);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "P6 %ld %ld 255\n", client.right, client.bottom);
+    for (std::uint32_t pixel : pixels) {
+        const unsigned char rgb[] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                     static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, sizeof rgb, file);
+    }
+    std::fclose(file);
+}
+
 int Fail(const Game& game, const char* what)
 {
     std::printf("FAIL  %s\n", what);
@@ -296,14 +316,16 @@ int Fail(const Game& game, const char* what)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: hostile_messages GAME.exe [--messages N] [--seed S]\n");
+        std::fprintf(stderr, "usage: hostile_messages GAME.exe [--messages N] [--seed S] [--pictures PREFIX]\n");
         return 2;
     }
     long messages = DEFAULT_MESSAGES;
     unsigned seed = DEFAULT_SEED;
+    std::string pictures;  // where to write the table before and after, when it changed
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--messages") == 0) messages = std::atol(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        if (std::strcmp(argv[i], "--pictures") == 0) pictures = argv[i + 1];
     }
     Game game;
     if (!Start(Wide(argv[1]), game)) return Fail(game, "the game's window never appeared");
@@ -330,9 +352,20 @@ int main(int argc, char** argv)
     const double seconds = (GetTickCount() - start) / 1000.0;
     std::printf("ok    %ld messages (seed %u): %ld sent, %ld posted, %ld of them refused by the platform, in %.1f s\n",
                 messages, seed, tally.sent, tally.posted, tally.refused, seconds);
-    // Whatever the stream left on its way (a system menu opened by a key) is closed first.
+    // Keys of the stream can open the system menu and move, size or minimise the window through
+    // it, as a player can: that menu is closed and the window put back before the table is read.
     PostMessageW(game.window, WM_CANCELMODE, 0, 0);
+    Sleep(SETTLE_MS);
+    RECT now{};
+    GetWindowRect(game.window, &now);
+    if (IsIconic(game.window) || !EqualRect(&now, &game.frame)) {
+        std::printf("      the stream moved, sized or minimised the window through its system menu\n");
+        ShowWindow(game.window, SW_RESTORE);
+        SetWindowPos(game.window, nullptr, game.frame.left, game.frame.top, game.frame.right - game.frame.left,
+                     game.frame.bottom - game.frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const std::vector<std::uint32_t> after = Table(game);
+    if (after.size() != before.size()) return Fail(game, "the window's client area changed size");
     if (after != before) {
         RECT client{};
         GetClientRect(game.window, &client);
@@ -348,6 +381,10 @@ int main(int argc, char** argv)
         }
         std::printf("      %ld pixels changed within (%ld, %ld)-(%ld, %ld) of the client area\n", count, changed.left,
                     changed.top, changed.right, changed.bottom);
+        if (!pictures.empty()) {
+            WritePicture(pictures + "-before.ppm", before, game);
+            WritePicture(pictures + "-after.ppm", after, game);
+        }
         return Fail(game, "the table changed: a card was played or a game started");
     }
     std::printf("ok    the table is as it was: no card played, no game started\n");
