@@ -82,6 +82,9 @@ private:
     HDC dc_;
 };
 
+// A stock object of the same kind as `object` (pen, brush or font), or null for other kinds.
+HGDIOBJ StockObjectLike(HGDIOBJ object);
+
 // Selects an object into a device context and puts the previous one back when it goes.
 // Declare the object, then the DC, then the guard: the selection is undone before either goes.
 class SelectionGuard {
@@ -111,7 +114,10 @@ public:
 private:
     void Restore()
     {
-        if (dc_ && previous_) SelectObject(dc_, previous_);
+        // When the platform will not take the previous object back, a stock object of its kind
+        // takes the place: the object selected here must not stay selected, since its owner
+        // deletes it next, and Wine keeps an object deleted while selected for good.
+        if (dc_ && previous_ && !SelectObject(dc_, previous_)) SelectObject(dc_, StockObjectLike(previous_));
         dc_ = nullptr;
         previous_ = nullptr;
     }

@@ -177,5 +177,28 @@ TEST_F(PlatformFailureTest, ClearsAndBoxesWithoutTheirBrushOrPenDrawNothing)
     EXPECT_FALSE(SamePicture(SurfacePicture(ID_WASTE), before));
 }
 
+// A pen or brush that the platform will not swap back out of the surface's DC is still deleted
+// with its box, and nothing of it stays: deleted while selected, Wine would keep it for good.
+TEST_F(PlatformFailureTest, ABoxWhosePenOrBrushCannotBeSwappedBackLeavesNothingBehind)
+{
+    constexpr int BOXES = 20;
+    const auto box = [] { DrawRoundedBox(5, 5, 60, 80, 20, BLACK, PALE_YELLOW); };
+    SelectSurface(ID_WASTE);
+    for (int i = 0; i < BOXES; ++i) box();
+    const int handles = LiveGdiHandles();
+    const int held = GdiObjectsHeld();
+    // A box selects its pen (1) and brush (2), then puts the brush (3) and the pen (4) back.
+    for (int k : {3, 4}) {
+        SCOPED_TRACE("SelectObject call " + std::to_string(k));
+        faults::Arm({Function::SelectObject, 0, k, false});
+        box();
+        faults::Disarm();
+        EXPECT_EQ(faults::Fired(), 1);
+        for (int i = 0; i < BOXES; ++i) box();
+        EXPECT_EQ(LiveGdiHandles(), handles);
+        EXPECT_EQ(GdiObjectsHeld(), held);
+    }
+}
+
 }  // namespace
 }  // namespace solitario::testing
