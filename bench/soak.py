@@ -20,6 +20,7 @@ import re
 import subprocess
 import sys
 import time
+from collections import Counter
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "blackbox"))
@@ -43,6 +44,7 @@ class Soak:
         self.exe, self.census, self.rng = exe, census, rng
         self.events = self.games = self.prompts = self.crashes = self.hangs = 0
         self.samples = []
+        self.kinds = Counter()  # how often each kind of event was chosen
         self.game = None
 
     def start(self):
@@ -95,6 +97,7 @@ class Soak:
     def one_event(self):
         kind = self.rng.choices(["stock", "waste", "double", "burst", "key", "move", "minimise"],
                                 [40, 40, 5, 4, 5, 5, 1])[0]
+        self.kinds[kind] += 1
         if kind == "stock" or kind == "waste":
             self.click_pile(STOCK if kind == "stock" else WASTE)
         elif kind == "double":
@@ -182,6 +185,7 @@ def main():
     print(f"\n{soak.events} events in {args.minutes:g} min: {soak.games} game processes, "
           f"{soak.prompts} prompts answered (games played {soak.prompts + 1}), "
           f"{soak.crashes} crashes, {soak.hangs} hangs; the close box ended it with exit code {code}")
+    print("chosen: " + ", ".join(f"{kind} {count}" for kind, count in soak.kinds.most_common()))
     samples = soak.samples
     half = [s for s in samples if s["events"] >= samples[-1]["events"] / 2]
     print("slope per 1,000 events            whole run   second half")

@@ -16,7 +16,11 @@ census="$SOLITARIO_BUILD/bench/process_census.exe"
 [ -x "$census" ] || { echo "no $census: run tools/test.sh first" >&2; exit 1; }
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+cleanup() {
+  # This run's own prefix: its Wine processes end before their display goes.
+  wineserver -w 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &

@@ -1,6 +1,7 @@
 #include "fault_campaign.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -386,11 +387,16 @@ int CampaignMain(int argc, char** argv)
                         options.fault.k, options.fault.fromThenOn ? " and every later one" : " once");
             for (const std::string& p : problems) std::printf(" %s;", p.c_str());
             std::printf("\n");
-            std::string kind = problems[0];
-            if (kind.rfind("click ", 0) == 0 && kind.find(": ") != std::string::npos) {
-                kind = kind.substr(kind.find(": ") + 2);
+            // The kind of problem, without its click and its numbers.
+            std::string kind;
+            for (char c : problems[0]) {
+                if (!std::isdigit(static_cast<unsigned char>(c))) {
+                    kind += c;
+                } else if (kind.empty() || kind.back() != 'N') {
+                    kind += 'N';
+                }
             }
-            ++distinct[std::string(faults::NameOf(options.fault.function)) + ": " + kind];
+            ++distinct[SiteText({options.fault.function, options.fault.site}) + ": " + kind];
         }
         if (done % 100 == 0) {
             std::printf("  %zu of %zu runs, %.0f s\n", done, runs.size(), (GetTickCount() - campaignStart) / 1000.0);
