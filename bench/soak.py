@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "blackbox"))
 import screen  # noqa: E402
 from play_test import (FOUNDATIONS, PILE_CENTRE, STOCK, WASTE, YES, Game, click_at,  # noqa: E402
-                       xdotool)
+                       close_box, xdotool)
 
 KEYS = ["Return", "Escape", "Tab", "space"]
 BURST = (4, 10)
@@ -161,6 +161,7 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     random.seed(args.seed)  # the press-and-hold times of play_test's clicks
+    Game.managed = False  # soak.sh's prefix leaves windows unmanaged, as the tests' does
     soak = Soak(args.exe, args.census, rng)
     soak.start()
     end = time.monotonic() + 60 * args.minutes
@@ -177,8 +178,7 @@ def main():
                       f"{soak.game.process.returncode}): counted as a crash", flush=True)
                 soak.start()
         soak.sample()
-        x, y, width, _ = screen.window_rectangle(soak.game.window)
-        click_at(x + width - 15, y + 11)
+        click_at(*close_box(soak.game))
         code = soak.game.exit_code()
     finally:
         soak.game.end()
