@@ -136,7 +136,8 @@ class Soak:
         figures["rss_kib"] = rss
         figures["events"] = self.events
         self.samples.append(figures)
-        print(f"events {self.events:6d} games {self.games:4d} rss {rss} KiB  " + out.strip(), flush=True)
+        print(f"events {self.events:6d} processes {self.games} prompts {self.prompts:4d} "
+              f"rss {rss} KiB  " + out.strip(), flush=True)
 
 
 def slope(points):
