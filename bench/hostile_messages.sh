@@ -4,8 +4,10 @@
 # says which). The game must not crash or hang, must play no card and start no game, and must end
 # with exit code 0.
 #   bench/hostile_messages.sh [MESSAGES (100000)] [SEEDS (1)]
-# Runs SEEDS streams, seeds 1 to SEEDS. Needs the Windows build that tools/test.sh makes; prepares
-# a prefix and starts a display of its own, and ends only what it started.
+# Runs SEEDS streams, seeds 1 to SEEDS; a stream after which the table changed leaves the table
+# before and after it as build/.../hostile-seed-S-before.ppm and -after.ppm. Needs the Windows
+# build that tools/test.sh makes; prepares a prefix and starts a display of its own, and ends only
+# what it started.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/wine-env.sh
@@ -34,6 +36,8 @@ rm -f "$display_file"
 prepare_wine_prefix
 status=0
 for seed in $(seq "$seeds"); do
-  wine "$sender" "$SOLITARIO_BUILD/ui/Solitario.exe" --messages "$messages" --seed "$seed" || status=1
+  pictures="$(winepath -w "$SOLITARIO_BUILD/hostile-seed-$seed")"
+  wine "$sender" "$SOLITARIO_BUILD/ui/Solitario.exe" --messages "$messages" --seed "$seed" \
+    --pictures "$pictures" || status=1
 done
 exit "$status"

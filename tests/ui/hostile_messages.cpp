@@ -304,6 +304,42 @@ void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pix
     std::fclose(file);
 }
 
+struct OverTable {
+    const Game* game;
+    RECT table;  // the client area on the screen
+};
+
+BOOL CALLBACK PrintIfOverTable(HWND window, LPARAM context)
+{
+    const auto* over = reinterpret_cast<const OverTable*>(context);
+    if (window == over->game->window) return FALSE;  // top to bottom: the rest lie under the game
+    RECT rect{}, common{};
+    if (!IsWindowVisible(window) || !GetWindowRect(window, &rect) || !IntersectRect(&common, &rect, &over->table)) {
+        return TRUE;
+    }
+    wchar_t className[64] = {}, caption[64] = {};
+    GetClassNameW(window, className, 64);
+    GetWindowTextW(window, caption, 64);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    std::printf("      over the table: window %p of %s, class \"%ls\", caption \"%ls\", at (%ld, %ld)-(%ld, %ld)\n",
+                static_cast<void*>(window), process == over->game->process.dwProcessId ? "the game" : "another process",
+                className, caption, rect.left, rect.top, rect.right, rect.bottom);
+    return TRUE;
+}
+
+// What lies over the game's client area on the screen, and whether the game still runs: a table
+// that changed on the screen may be covered rather than played.
+void PrintWhatCoversTheTable(const Game& game)
+{
+    OverTable over{&game, {}};
+    GetClientRect(game.window, &over.table);
+    MapWindowPoints(game.window, nullptr, reinterpret_cast<POINT*>(&over.table), 2);
+    EnumWindows(PrintIfOverTable, reinterpret_cast<LPARAM>(&over));
+    const bool runs = WaitForSingleObject(game.process.hProcess, 0) == WAIT_TIMEOUT;
+    std::printf("      the game %s\n", runs ? "still runs" : "has ended");
+}
+
 int Fail(const Game& game, const char* what)
 {
     std::printf("FAIL  %s\n", what);
@@ -381,6 +417,7 @@ int main(int argc, char** argv)
         }
         std::printf("      %ld pixels changed within (%ld, %ld)-(%ld, %ld) of the client area\n", count, changed.left,
                     changed.top, changed.right, changed.bottom);
+        PrintWhatCoversTheTable(game);
         if (!pictures.empty()) {
             WritePicture(pictures + "-before.ppm", before, game);
             WritePicture(pictures + "-after.ppm", after, game);
