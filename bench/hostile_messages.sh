@@ -36,7 +36,8 @@ rm -f "$display_file"
 prepare_wine_prefix
 status=0
 for seed in $(seq "$seeds"); do
-  pictures="$(winepath -w "$SOLITARIO_BUILD/hostile-seed-$seed")"
+  pictures="$SOLITARIO_BUILD/hostile-seed-$seed"
+  pictures="Z:${pictures//\//\\}"  # a Wine prefix's Z: drive is the root of the file system
   wine "$sender" "$SOLITARIO_BUILD/ui/Solitario.exe" --messages "$messages" --seed "$seed" \
     --pictures "$pictures" || status=1
 done
