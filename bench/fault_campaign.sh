@@ -26,18 +26,6 @@ campaign="$SOLITARIO_BUILD/tests/ui/fault_campaign_tests.exe"
 
 # Each game takes a band of the screen 500 pixels high, its prompts beside it.
 readonly BAND_HEIGHT=512
-xvfb_pid=""
-cleanup() {
-  # This run's own prefix: its Wine processes end before their display goes.
-  wineserver -w 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "1280x$((BAND_HEIGHT * jobs))x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+start_own_display "1280x$((BAND_HEIGHT * jobs))"
 prepare_wine_prefix
 wine "$campaign" --campaign "$@"

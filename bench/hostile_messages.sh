@@ -20,19 +20,7 @@ seeds="${2:-1}"
 sender="$SOLITARIO_BUILD/tests/ui/hostile_messages.exe"
 [ -x "$sender" ] || { echo "no $sender: run tools/test.sh first" >&2; exit 1; }
 
-xvfb_pid=""
-cleanup() {
-  # This run's own prefix: its Wine processes end before their display goes.
-  wineserver -w 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+start_own_display
 prepare_wine_prefix
 status=0
 for seed in $(seq "$seeds"); do

@@ -31,20 +31,8 @@ status=0
 echo "== native tests"
 ctest --test-dir "$native" --output-on-failure || status=1
 
-# The Windows tests get their own display at 24 bits, so that colours read back exactly and no
-# window opens on the developer's screen. Nothing started here outlives the run.
-xvfb_pid=""
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+# The Windows tests get a display of their own, so that no window opens on the developer's screen.
+start_own_display 1280x1024 kill
 
 prepare_wine_prefix
 # A player's kind of prefix, for the black-box game under a window manager.

@@ -63,3 +63,28 @@ prepare_wine_prefix() {
   fi
   touch "$ready"
 }
+
+# start_own_display [WIDTHxHEIGHT [kill|wait]]: an Xvfb display of the calling script's own, at 24
+# bits so that colours read back exactly, exported as DISPLAY (1280x1024 by default). When the
+# script ends, its prefix's Wine processes end first, killed or (wait) waited for, and then the
+# display goes: nothing started here outlives the script. Takes the script's EXIT trap.
+start_own_display() {
+  local size="${1:-1280x1024}" display_file
+  _solitario_end_wine="${2:-wait}"
+  display_file="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  _solitario_xvfb_pid=$!
+  trap _end_own_display EXIT
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$display_file")"
+  rm -f "$display_file"
+}
+
+_end_own_display() {
+  if [ "$_solitario_end_wine" = kill ]; then
+    wineserver -k >/dev/null 2>&1 || true
+  else
+    wineserver -w 2>/dev/null || true
+  fi
+  kill "$_solitario_xvfb_pid" 2>/dev/null || true
+}
