@@ -304,6 +304,28 @@ void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pix
     std::fclose(file);
 }
 
+BOOL CALLBACK CloseOtherWindowOfTheGame(HWND window, LPARAM context)
+{
+    const auto* game = reinterpret_cast<const Game*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != game->process.dwProcessId || window == game->window || !IsWindowVisible(window)) return TRUE;
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    std::printf("      the stream opened \"%ls\" through the window's system menu: closed\n", caption);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// Wine's system menu has an "About Wine" item, and the stream's keys can pick it: its box then
+// lies over the table in the game's own process until closed, as a player would close it. (A
+// prompt of the game's is closed too, but a game that ended has changed the table already.)
+void CloseOtherWindowsOfTheGame(const Game& game)
+{
+    EnumWindows(CloseOtherWindowOfTheGame, reinterpret_cast<LPARAM>(&game));
+    Sleep(SETTLE_MS);
+}
+
 struct OverTable {
     const Game* game;
     RECT table;  // the client area on the screen
@@ -400,6 +422,7 @@ int main(int argc, char** argv)
         SetWindowPos(game.window, nullptr, game.frame.left, game.frame.top, game.frame.right - game.frame.left,
                      game.frame.bottom - game.frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    CloseOtherWindowsOfTheGame(game);
     const std::vector<std::uint32_t> after = Table(game);
     if (after.size() != before.size()) return Fail(game, "the window's client area changed size");
     if (after != before) {
