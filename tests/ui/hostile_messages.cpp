@@ -312,7 +312,7 @@ BOOL CALLBACK CloseOtherWindowOfTheGame(HWND window, LPARAM context)
     if (owner != game->process.dwProcessId || window == game->window || !IsWindowVisible(window)) return TRUE;
     wchar_t caption[64] = {};
     GetWindowTextW(window, caption, 64);
-    std::printf("      the stream opened \"%ls\" through the window's system menu: closed\n", caption);
+    std::printf("      the game showed another window, \"%ls\": closed before the table is read\n", caption);
     PostMessageW(window, WM_CLOSE, 0, 0);
     return TRUE;
 }
