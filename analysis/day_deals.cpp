@@ -32,8 +32,12 @@ std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed)
 
 StockTable DealOfSeed(std::uint32_t seed)
 {
-    OrderedDeck deck;
-    BuildOrderedDeck(deck);
+    // Built once: deals are made in the timed loops of the check and the benchmark.
+    static const OrderedDeck deck = [] {
+        OrderedDeck ordered;
+        BuildOrderedDeck(ordered);
+        return ordered;
+    }();
     StockTable stock;
     DealFromSeed(seed, deck, stock);
     return stock;

@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     const std::vector<std::uint32_t> seeds = SampleDealSeeds(options.deals, options.seed);
     const long count = static_cast<long>(seeds.size());
     std::atomic<long> next{0};
-    std::atomic<long> agreed{0};
     std::atomic<long> winnable{0};
     std::atomic<long> done{0};
     std::mutex printing;
@@ -78,9 +77,7 @@ int main(int argc, char** argv)
                 const bool found = solver.Solve(stock).found;
                 const bool decided = decider.Winnable(stock);
                 winnable += found;
-                if (found == decided) {
-                    ++agreed;
-                } else {
+                if (found != decided) {
                     const std::lock_guard<std::mutex> lock(printing);
                     disagreed.push_back(seeds[static_cast<std::size_t>(item)]);
                 }
@@ -98,7 +95,8 @@ int main(int argc, char** argv)
     for (const std::uint32_t seed : disagreed) std::printf("disagreed_seed %u\n", seed);
     std::printf("deals %ld\n", count);
     std::printf("sample_seed %llu\n", static_cast<unsigned long long>(options.seed));
-    std::printf("agreed %ld\n", agreed.load());
+    const long agreed = count - static_cast<long>(disagreed.size());
+    std::printf("agreed %ld\n", agreed);
     std::printf("winnable %ld\n", winnable.load());
     std::printf("threads %d\n", options.threads);
     std::printf("seconds %.1f\n", seconds);

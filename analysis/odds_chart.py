@@ -112,8 +112,8 @@ def chart(values, hours, passes, exact=None):
     out.append(line(LEFT + 12, legend_y, LEFT + 36, legend_y, PERFECT_COLOUR, 2))
     if exact:
         out.append(text(LEFT + 42, legend_y + 4,
-                        f"perfect play (the solver): {float(exact_values['perfect_win_percent']):.2f} % "
-                        f"of every deal, exactly ({int(exact_values['perfect_wins']):,} deals)",
+                        f"perfect play (the deciding solver): {float(exact_values['perfect_win_percent']):.2f} % "
+                        f"of every deal, exactly ({int(exact_values['perfect_wins']):,} won)",
                         12, "start"))
     elif sample > 0:
         out.append(text(LEFT + 42, legend_y + 4,
