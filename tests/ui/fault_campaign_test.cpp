@@ -30,7 +30,7 @@ TEST(FaultCampaignTest, TheCleanRunPlaysTheWholeScriptAndLeavesNothingBehind)
     EXPECT_EQ(report.steps.size(), ScenarioClicks().size() + 1);
     EXPECT_EQ(report.prompts, (std::vector<std::string>{"loss yes", "win no"}));
     EXPECT_FALSE(report.closedByDriver);
-    EXPECT_EQ(report.steps.back().state.rfind("p48/", 0), std::string::npos);
+    EXPECT_NE(report.steps.back().state.find("/c0/"), std::string::npos) << "won: no card left";
     EXPECT_EQ(report.fontsKept, 3);
     // Every function the switch can fail is one the game calls, from its own code.
     std::set<faults::Function> called;

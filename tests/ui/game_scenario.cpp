@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -76,7 +77,12 @@ public:
     // The pixels of a DC over width x height; never 0, which stands for no picture.
     std::uint32_t Hash(HDC source, int width, int height)
     {
-        if (!bits_ || width > MAX_WIDTH || height > MAX_HEIGHT) return 1;
+        // A picture that cannot be read would hash alike in every run, and the comparison of
+        // pictures with the clean run would pass without comparing anything: the run stops instead.
+        if (!bits_ || width > MAX_WIDTH || height > MAX_HEIGHT) {
+            std::fprintf(stderr, "a picture of %d x %d cannot be read for its hash\n", width, height);
+            std::abort();
+        }
         BitBlt(dc_.Get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
         GdiFlush();
         std::uint32_t hash = FNV_OFFSET;
