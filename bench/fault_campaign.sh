@@ -24,7 +24,7 @@ done
 campaign="$SOLITARIO_BUILD/tests/ui/fault_campaign_tests.exe"
 [ -x "$campaign" ] || { echo "no $campaign: run tools/test.sh first" >&2; exit 1; }
 
-# Each game takes a band of the screen 500 pixels high, its prompts beside it.
+# Each game takes a band of the screen BAND_HEIGHT pixels high, its prompts beside it.
 readonly BAND_HEIGHT=512
 start_own_display "1280x$((BAND_HEIGHT * jobs))"
 prepare_wine_prefix

@@ -128,9 +128,12 @@ class Soak:
                 rss = int(next(line for line in status if line.startswith("VmRSS:")).split()[1])
         except (OSError, StopIteration):
             pass
-        out = subprocess.run(["wine", self.census, "--x-window", str(self.game.window)],
-                             capture_output=True, text=True).stdout
+        census = subprocess.run(["wine", self.census, "--x-window", str(self.game.window)],
+                                capture_output=True, text=True)
+        out = census.stdout
         figures = {name: int(value) for name, value in CENSUS_FIELDS.findall(out)}
+        if census.returncode != 0:
+            figures.pop("gdi", None)  # the table was not read: -1 is no count to draw a slope through
         if figures.get("answers") == 0:
             self.hangs += 1
         figures["rss_kib"] = rss

@@ -3,7 +3,7 @@
 // so that a crash or a hang is the run's and not the suite's.
 //
 //   fault_campaign_tests                  the tests
-//   fault_campaign_tests --campaign ...   the whole campaign as a script (tools/fault_campaign.sh)
+//   fault_campaign_tests --campaign ...   the whole campaign as a script (bench/fault_campaign.sh)
 #include <cstring>
 #include <set>
 

@@ -25,12 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "core/cards.h"
+#include "draw/gdi.h"
+
 namespace {
 
+using namespace solitario;
+
 constexpr wchar_t CAPTION[] = L"Solitario Brevan";
-constexpr int FIRST_SURFACE = 1001;
-constexpr int SURFACE_COUNT = 7;
-constexpr int STOCK = 1005;
+constexpr int FIRST_SURFACE = ID_FOUNDATION_BASTOS;
+constexpr int SURFACE_COUNT = ID_INFO_PANEL - ID_FOUNDATION_BASTOS + 1;
 constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr UINT ANSWER_TIMEOUT_MS = 5000;  // a game that does not answer a message within this hangs
 constexpr DWORD EXIT_TIMEOUT_MS = 15000;
@@ -98,8 +102,8 @@ std::vector<std::uint32_t> Shot(const Game& game)
     POINT origin{0, 0};
     ClientToScreen(game.window, &origin);
     const int width = client.right, height = client.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
+    const WindowDc screen(nullptr);
+    const MemoryDc copy(CreateCompatibleDC(screen.Get()));
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = width;
@@ -107,16 +111,13 @@ std::vector<std::uint32_t> Shot(const Game& game)
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    const OwnedBitmap bitmap(CreateDIBSection(screen.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const SelectionGuard selection(copy.Get(), bitmap.Get());
+    if (!bits || !selection) return {};  // nothing read: unlike any table, so a comparison fails
+    BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY);
     GdiFlush();
     std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
                                       static_cast<const std::uint32_t*>(bits) + width * height);
-    SelectObject(copy, previous);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
     for (std::uint32_t& p : pixels) p &= 0xFFFFFFu;
     return pixels;
 }
@@ -187,7 +188,8 @@ private:
 
     WORD Id()
     {
-        const WORD ids[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, IDOK, IDCANCEL, 0};
+        const WORD ids[] = {ID_FOUNDATION_BASTOS, ID_FOUNDATION_COPAS, ID_FOUNDATION_ESPADAS, ID_FOUNDATION_OROS,
+                            ID_STOCK, ID_WASTE, ID_INFO_PANEL, IDOK, IDCANCEL, 0};
         return Pick(4) == 0 ? static_cast<WORD>(random_()) : ids[Pick(std::size(ids))];
     }
     WORD Code()
@@ -388,7 +390,7 @@ int main(int argc, char** argv)
     Game game;
     if (!Start(Wide(argv[1]), game)) return Fail(game, "the game's window never appeared");
     const std::vector<std::uint32_t> fresh = Table(game);
-    PlayerClick(game.surfaces[STOCK - FIRST_SURFACE]);
+    PlayerClick(game.surfaces[ID_STOCK - FIRST_SURFACE]);
     Sleep(SETTLE_MS);
     const std::vector<std::uint32_t> before = Table(game);
     if (before == fresh) return Fail(game, "a player's click on the stock changed nothing on the screen");
