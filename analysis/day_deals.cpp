@@ -7,6 +7,28 @@
 
 namespace solitario {
 
+std::vector<long> SampleOrdinals(long total, long count, std::uint64_t randomSeed)
+{
+    std::vector<long> chosen;
+    if (count >= total) {
+        for (long i = 0; i < total; ++i) chosen.push_back(i);
+        return chosen;
+    }
+    // The generator's top 53 bits as a double in [0, 1), written out: the standard library's
+    // distributions differ between libraries, the generator does not.
+    std::mt19937_64 random(randomSeed);
+    constexpr double UNIT = 1.0 / 9007199254740992.0;  // 2^-53
+    constexpr int SHIFT_TO_53_BITS = 11;
+    for (long i = 0; i < total && static_cast<long>(chosen.size()) < count; ++i) {
+        const double u = static_cast<double>(random() >> SHIFT_TO_53_BITS) * UNIT;
+        if (static_cast<double>(total - i) * u <
+            static_cast<double>(count - static_cast<long>(chosen.size()))) {
+            chosen.push_back(i);
+        }
+    }
+    return chosen;
+}
+
 std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed)
 {
     // A deal is counted at the first millisecond of its seed, so each deal is equally likely to

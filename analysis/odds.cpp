@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "analysis/autoplay.h"
 #include "analysis/census_work.h"
 #include "analysis/compact_game.h"
+#include "analysis/day_deals.h"
 #include "analysis/solver.h"
 #include "core/game.h"
 
@@ -83,28 +83,6 @@ Interval Wilson(long wins, long n)
     const double centre = (p + zz / 2) / (1 + zz);
     const double half = Z_95 / (1 + zz) * std::sqrt(p * (1 - p) / count + zz / (4 * count));
     return {PERCENT * (centre - half), PERCENT * (centre + half)};
-}
-
-// Selection sampling: `count` of the ordinals 0..total-1, each set of that size equally likely,
-// in increasing order, from a generator with a fixed seed so that every run draws the same.
-std::vector<long> SampleOrdinals(long total, long count)
-{
-    std::vector<long> chosen;
-    if (count >= total) {
-        for (long i = 0; i < total; ++i) chosen.push_back(i);
-        return chosen;
-    }
-    std::mt19937_64 random(SAMPLE_SEED);
-    constexpr double UNIT = 1.0 / 9007199254740992.0;  // 2^-53
-    constexpr int SHIFT_TO_53_BITS = 11;
-    for (long i = 0; i < total && static_cast<long>(chosen.size()) < count; ++i) {
-        const double u = static_cast<double>(random() >> SHIFT_TO_53_BITS) * UNIT;
-        if (static_cast<double>(total - i) * u <
-            static_cast<double>(count - static_cast<long>(chosen.size()))) {
-            chosen.push_back(i);
-        }
-    }
-    return chosen;
 }
 
 // The raw core, as `--stats` plays: a new game at each millisecond, the rules through the view.
@@ -299,7 +277,7 @@ int RunOdds(const OddsOptions& options)
     const DayRange range(options.firstMillisecond, options.lastMillisecond, ODDS_CHUNK_MS);
     const std::vector<long> dealsBefore = CountDeals(range, threads);
     const long deals = dealsBefore.back();
-    const std::vector<long> sample = SampleOrdinals(deals, options.sample);
+    const std::vector<long> sample = SampleOrdinals(deals, options.sample, SAMPLE_SEED);
     std::vector<SampledDeal> sampled(sample.size());
     std::vector<Census> perThread(static_cast<std::size_t>(threads));
     const Timing censusTime =
