@@ -7,6 +7,26 @@
 
 namespace solitario {
 
+namespace {
+
+constexpr int DAY_CHUNK_MS = 1000000;  // the day counted in chunks of a million milliseconds
+
+}  // namespace
+
+std::vector<long> CountDeals(const DayRange& range, int threads, const char* what)
+{
+    std::vector<long> dealsBefore(static_cast<std::size_t>(range.chunks) + 1, 0);
+    RunOnThreads(threads, range.chunks, what, [&](int, long chunk) {
+        long count = 0;
+        for (int ms = range.ChunkFirst(chunk); ms <= range.ChunkLast(chunk); ++ms) {
+            count += range.StartsDeal(ms);
+        }
+        dealsBefore[static_cast<std::size_t>(chunk) + 1] = count;
+    });
+    for (long chunk = 0; chunk < range.chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
+    return dealsBefore;
+}
+
 std::vector<long> SampleOrdinals(long total, long count, std::uint64_t randomSeed)
 {
     std::vector<long> chosen;
@@ -29,25 +49,23 @@ std::vector<long> SampleOrdinals(long total, long count, std::uint64_t randomSee
     return chosen;
 }
 
-std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed)
+std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed, int threads)
 {
-    // A deal is counted at the first millisecond of its seed, so each deal is equally likely to
+    // A deal is numbered at the first millisecond of its seed, so each deal is equally likely to
     // be drawn.
-    const DayRange day(0, MS_PER_DAY - 1, MS_PER_DAY);
-    long deals = 0;
-    for (int ms = 0; ms < MS_PER_DAY; ++ms) deals += day.StartsDeal(ms);
-    // Selection sampling: each deal is kept with the chance that leaves exactly `count` kept.
-    std::mt19937_64 random(randomSeed);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const DayRange day(0, MS_PER_DAY - 1, DAY_CHUNK_MS);
+    const std::vector<long> dealsBefore = CountDeals(day, threads, "deal sample: counting");
+    const std::vector<long> ordinals = SampleOrdinals(dealsBefore.back(), count, randomSeed);
     std::vector<std::uint32_t> seeds;
-    long seen = 0;
-    for (int ms = 0; ms < MS_PER_DAY && static_cast<long>(seeds.size()) < count; ++ms) {
+    auto next = ordinals.begin();
+    long ordinal = 0;
+    for (int ms = 0; ms < MS_PER_DAY && next != ordinals.end(); ++ms) {
         if (!day.StartsDeal(ms)) continue;
-        const long wanted = count - static_cast<long>(seeds.size());
-        if (static_cast<double>(deals - seen) * unit(random) < static_cast<double>(wanted)) {
+        if (ordinal == *next) {
             seeds.push_back(SeedOfMillisecond(ms));
+            ++next;
         }
-        ++seen;
+        ++ordinal;
     }
     return seeds;
 }
