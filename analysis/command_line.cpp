@@ -97,8 +97,8 @@ bool CommandLine::Number(const char* name, std::int64_t minimum, std::int64_t ma
     if (text == nullptr) return true;
     std::int64_t parsed = 0;
     if (!ParseNumber(text, maximum, parsed) || parsed < minimum) {
-        const std::string upTo =
-            maximum == std::numeric_limits<std::int64_t>::max() ? " up" : " to " + std::to_string(maximum);
+        const bool unbounded = maximum == std::numeric_limits<std::int64_t>::max();
+        const std::string upTo = unbounded ? " up" : " to " + std::to_string(maximum);
         return Fail(std::string(name) + " takes a whole number from " + std::to_string(minimum) +
                     upTo + ", not \"" + text + "\"");
     }

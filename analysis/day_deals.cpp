@@ -23,7 +23,9 @@ std::vector<long> CountDeals(const DayRange& range, int threads, const char* wha
         }
         dealsBefore[static_cast<std::size_t>(chunk) + 1] = count;
     });
-    for (long chunk = 0; chunk < range.chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
+    for (long chunk = 0; chunk < range.chunks; ++chunk) {
+        dealsBefore[chunk + 1] += dealsBefore[chunk];
+    }
     return dealsBefore;
 }
 

@@ -36,7 +36,8 @@ Malformed arguments: one line on standard error, exit code 2.
 
 int main(int argc, char** argv)
 {
-    CommandLine line("decider_check", USAGE, {{"--deals", true}, {"--seed", true}, {"--threads", true}});
+    CommandLine line("decider_check", USAGE,
+                     {{"--deals", true}, {"--seed", true}, {"--threads", true}});
     long deals = DEFAULT_DEALS;
     std::uint64_t seed = DEFAULT_SEED;
     int threads = DEFAULT_THREADS;
