@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/autoplay.h"
+#include "core/game.h"
 #include "core/shuffle.h"
 
 namespace solitario {
@@ -74,7 +76,7 @@ void RunOnThreads(int threads, long count, const char* what,
     while (!progress.wait_for(lock, PROGRESS_EVERY, [&] { return done == count; })) {
         const double share = static_cast<double>(weightDone) / static_cast<double>(weightTotal);
         const double elapsed = Seconds(start);
-        std::fprintf(stderr, "odds: %s %.0f%% after %.0f s", what, PERCENT * share, elapsed);
+        std::fprintf(stderr, "%s %.0f%% after %.0f s", what, PERCENT * share, elapsed);
         if (share > 0) std::fprintf(stderr, ", about %.0f s left", elapsed * (1 - share) / share);
         std::fputc('\n', stderr);
     }
@@ -109,6 +111,33 @@ double Seconds(std::chrono::steady_clock::time_point since)
 double Percent(long part, long whole)
 {
     return PERCENT * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::uint64_t Percentile(const std::vector<std::uint64_t>& sorted, double q)
+{
+    return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+}
+
+AutoPlayRun AutoPlayEachMillisecond(int firstMs, long games)
+{
+    static TimeOfDay time{};
+    SetTimeOfDaySource([] { return time; });
+    NullView view;
+    GameState state;
+    AutoPlayRun run;
+    run.games = games;
+    run.seconds = Timed([&] {
+        for (long game = 0; game < games; ++game) {
+            time = TimeOfMillisecond(static_cast<int>((firstMs + game) % MS_PER_DAY));
+            NewGame(state, NoPump);
+            ClickResult result{false, false};
+            while (!result.over) result = ApplyClick(state, view, ChooseAutoClick(state));
+            run.wins += result.won;
+            run.passes += state.passCount;
+        }
+    }).seconds;
+    SetTimeOfDaySource(nullptr);
+    return run;
 }
 
 }  // namespace solitario

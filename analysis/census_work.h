@@ -1,12 +1,13 @@
-// What the censuses of the day share: the range of milliseconds cut into chunks, the seed each
-// millisecond deals from, threads that work through the chunks and report progress, and
-// timing.
+// What the censuses of the day and the analysis programs share: the range of milliseconds cut
+// into chunks, the seed each millisecond deals from, threads that work through a list of items and
+// report progress, the clock, a percentile, and always-play over the milliseconds of the day.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 #include "core/time_of_day.h"
 
@@ -30,13 +31,19 @@ struct DayRange {
     bool StartsDeal(int ms) const;
 };
 
+// The most threads a program is asked to run.
+constexpr int MAX_THREADS = 256;
+// The most deals a program is asked to draw: no range of the day holds more deals than
+// milliseconds (a larger sample would be all of them anyway).
+constexpr long MAX_DEALS = MS_PER_DAY;
+
 // The threads asked for, or one per core when none is asked for (0).
 int ThreadsToRun(int requested);
 
 // Runs work(item) for items 0..count-1 on the threads, handing out items one at a time, and
-// reports progress on standard error when the work runs long: the share of the total weight
-// done (items differ: early in the day a chunk of milliseconds holds eight times the deals) and
-// when it will end at the pace so far.
+// reports progress on standard error when the work runs long: `what` (the program and the work),
+// the share of the total weight done (items differ: early in the day a chunk of milliseconds holds
+// eight times the deals) and when it will end at the pace so far.
 void RunOnThreads(
     int threads, long count, const char* what,
     const std::function<void(int thread, long item)>& work,
@@ -56,5 +63,20 @@ void PrintRange(const DayRange& range, long deals);
 
 double Seconds(std::chrono::steady_clock::time_point since);
 double Percent(long part, long whole);
+
+// The value a share q (0 to 1) of the way through values sorted in increasing order, the place
+// rounded down: q = 0.5 gives the median. `sorted` is not empty.
+std::uint64_t Percentile(const std::vector<std::uint64_t>& sorted, double q);
+
+struct AutoPlayRun {
+    long games = 0;
+    long wins = 0;
+    long long passes = 0;  // passes started after the first, over every game
+    double seconds = 0;
+};
+
+// Always-play on the game's own rules, as `replay --stats` plays: a new game dealt as the game
+// deals at each millisecond of the day from `firstMs` on (after the last, from midnight again).
+AutoPlayRun AutoPlayEachMillisecond(int firstMs, long games);
 
 }  // namespace solitario

@@ -4,14 +4,7 @@ namespace solitario {
 
 namespace {
 
-constexpr std::uint64_t Row(int row) { return std::uint64_t{1} << row; }
-
-// Rows above `row`, and rows from 1 up to below `row`.
-constexpr std::uint64_t RowsAbove(int row) { return ~(Row(row + 1) - 1); }
-constexpr std::uint64_t RowsBelow(int row) { return (Row(row) - 1) & ~Row(0); }
-
-int Lowest(std::uint64_t rows) { return __builtin_ctzll(rows); }
-int Highest(std::uint64_t rows) { return 63 - __builtin_clzll(rows); }
+using namespace rows;
 
 StockOutcome Stock(CompactState& state)
 {
@@ -21,11 +14,11 @@ StockOutcome Stock(CompactState& state)
         } else {
             // The next two rows in play; a single one ends up on the waste; none leaves the walk
             // at the end of the stock.
-            const std::uint64_t ahead = state.present & RowsAbove(state.position);
+            const RowSet ahead = state.present & RowsAbove(state.position);
             if (ahead == 0) {
                 state.position = DECK_SIZE;
             } else {
-                const std::uint64_t second = ahead & (ahead - 1);
+                const RowSet second = ahead & (ahead - 1);
                 state.position =
                     static_cast<std::int8_t>(second == 0 ? Lowest(ahead) : Lowest(second));
             }
@@ -58,7 +51,7 @@ bool PlayWaste(CompactState& state, const CompactDeal& deal)
     state.present &= ~Row(row);
     // Back to the previous row in play; with none, the walk stops at row 1 (or at 0 when the
     // played row was row 1 itself).
-    const std::uint64_t below = state.present & RowsBelow(row);
+    const RowSet below = state.present & RowsBelow(row);
     state.position = static_cast<std::int8_t>(below != 0 ? Highest(below) : (row == 1 ? 0 : 1));
     return true;
 }
@@ -78,20 +71,12 @@ void StartNewPassIfDue(CompactState& state)
 CompactDeal MakeCompactDeal(const StockTable& stock)
 {
     CompactDeal deal;
-    std::array<std::array<std::int8_t, COMPLETE_RANK>, SUIT_COUNT + 1> rowOf{};
     for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
         const DecodedCard card = DecodeCard(stock[row].code);
         deal.suit[row] = static_cast<std::int8_t>(card.suit);
         deal.rank[row] = static_cast<std::int8_t>(card.rank);
-        rowOf[card.suit][card.rank] = static_cast<std::int8_t>(row);
     }
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
-        auto& rows = deal.rowsFromRank[suit];
-        rows[COMPLETE_RANK] = 0;
-        for (Rank rank = RANKS_PER_SUIT; rank >= 1; --rank) {
-            rows[rank] = rows[rank + 1] | Row(rowOf[suit][rank]);
-        }
-    }
+    deal.rowsFromRank = MakeRowsFromRank(RowsOfCards(stock));
     return deal;
 }
 
@@ -105,7 +90,7 @@ CompactState CompactStart()
 std::uint64_t PresentRows(const CompactDeal& deal,
                           const std::array<std::int8_t, SUIT_COUNT + 1>& nextRank)
 {
-    std::uint64_t rows = 0;
+    RowSet rows = 0;
     for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) rows |= deal.rowsFromRank[suit][nextRank[suit]];
     return rows;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analysis/autoplay.h"
+#include "analysis/rows.h"
 #include "core/cards.h"
 
 namespace solitario {
@@ -22,7 +23,7 @@ namespace solitario {
 struct CompactDeal {
     std::array<std::int8_t, DECK_SIZE + 1> suit{};
     std::array<std::int8_t, DECK_SIZE + 1> rank{};
-    std::array<std::array<std::uint64_t, COMPLETE_RANK + 1>, SUIT_COUNT + 1> rowsFromRank{};
+    RowsFromRank rowsFromRank{};
 };
 
 CompactDeal MakeCompactDeal(const StockTable& stock);

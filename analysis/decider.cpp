@@ -4,6 +4,8 @@ namespace solitario {
 
 namespace {
 
+using namespace rows;
+
 // The rules (core/game.cpp, core/compact_game.cpp) as the search uses them. A stock click turns
 // the next two rows in play above the position and leaves the second on the waste's top (the
 // only one, when one is left); a waste click plays the top card when it fits and otherwise starts
@@ -12,7 +14,6 @@ namespace {
 // every row in play between it and the position is gone.
 
 constexpr int LAST_ROW = DECK_SIZE;
-constexpr int WORD_BITS = 64;
 
 // A state's key: the rank each foundation waits for (which fixes the rows in play) and the
 // position. An ended pass is never a decider state: it leaves no choice (see Walk). The saved flag
@@ -22,14 +23,6 @@ constexpr std::uint32_t POSITION_VALUES = DECK_SIZE + 1;
 constexpr std::uint32_t RANK_STEP = POSITION_VALUES;
 constexpr std::uint32_t KEY_COUNT =
     RANK_VALUES * RANK_VALUES * RANK_VALUES * RANK_VALUES * RANK_STEP;
-
-constexpr RowSet Row(int row) { return RowSet{1} << row; }
-constexpr RowSet RowsAbove(int row) { return ~((Row(row) << 1) - 1); }
-constexpr RowSet RowsBelow(int row) { return (Row(row) - 1) & ~Row(0); }
-
-int Lowest(RowSet rows) { return __builtin_ctzll(rows); }
-int Highest(RowSet rows) { return 63 - __builtin_clzll(rows); }
-bool SeveralRows(RowSet rows) { return (rows & (rows - 1)) != 0; }
 
 // Where the stock clicks from a position stop, given the rows ahead of it: the second of each
 // pair, and the last row alone when their count is odd.
@@ -66,26 +59,17 @@ void Play(DeciderState& state, const DeciderDeal& deal, int row)
 DeciderDeal MakeDeciderDeal(const StockTable& stock)
 {
     DeciderDeal deal;
-    std::array<std::array<int, COMPLETE_RANK>, SUIT_COUNT + 1> rowOf{};
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
-        const DecodedCard card = DecodeCard(stock[row].code);
-        rowOf[card.suit][card.rank] = row;
-    }
+    const CardRows rowOf = RowsOfCards(stock);
+    deal.rowsFromRank = MakeRowsFromRank(rowOf);
     std::uint32_t suitStep = RANK_STEP;  // suit 4 is the key's lowest digit
     for (Suit suit = SUIT_COUNT; suit >= 1; --suit, suitStep *= RANK_VALUES) {
-        RowSet below = 0;
+        const auto& fromRank = deal.rowsFromRank[suit];
         for (Rank rank = 1; rank <= RANKS_PER_SUIT; ++rank) {
             const int row = rowOf[suit][rank];
-            deal.lower[row] = below;
-            below |= Row(row);
+            deal.higher[row] = fromRank[rank + 1];
+            deal.lower[row] = fromRank[1] & ~fromRank[rank];
             deal.successor[row] = rank < RANKS_PER_SUIT ? Row(rowOf[suit][rank + 1]) : 0;
             deal.keyStep[row] = suitStep;
-        }
-        auto& fromRank = deal.rowsFromRank[suit];
-        fromRank[COMPLETE_RANK] = 0;
-        for (Rank rank = RANKS_PER_SUIT; rank >= 1; --rank) {
-            fromRank[rank] = fromRank[rank + 1] | Row(rowOf[suit][rank]);
-            deal.higher[rowOf[suit][rank]] = fromRank[rank + 1];
         }
     }
     return deal;
@@ -172,15 +156,13 @@ bool LowestCardUnpartnered(const DeciderState& state, const DeciderDeal& deal)
     }
 }
 
+Decider::Decider() : visited_(KEY_COUNT) {}
+
 bool Decider::Winnable(const StockTable& stock) { return WinnableFrom(stock, EMPTY_FOUNDATIONS); }
 
 bool Decider::WinnableFrom(const StockTable& stock, const FoundationRanks& ranks)
 {
-    // The table is a bit per key (small enough to stay in the cache); each search clears only
-    // the words the previous one set.
-    if (visited_.empty()) visited_.assign(KEY_COUNT / WORD_BITS + 1, 0);
-    for (const std::uint32_t word : setWords_) visited_[word] = 0;
-    setWords_.clear();
+    visited_.Clear();
     states_ = 0;
     deal_ = MakeDeciderDeal(stock);
     const DeciderState start = PassStartState(deal_, ranks);
@@ -201,12 +183,7 @@ bool Decider::WinnableFrom(const StockTable& stock, const FoundationRanks& ranks
 // S1 only escapes the loss), and S1's search tries them too.
 bool Decider::FirstVisit(const DeciderState& state)
 {
-    const std::uint32_t key = StateKey(state);
-    std::uint64_t& word = visited_[key / WORD_BITS];
-    const std::uint64_t bit = std::uint64_t{1} << (key % WORD_BITS);
-    if ((word & bit) != 0) return false;
-    if (word == 0) setWords_.push_back(key / WORD_BITS);
-    word |= bit;
+    if (!visited_.FirstVisit(StateKey(state))) return false;
     ++states_;
     return true;
 }

@@ -6,14 +6,12 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
+#include "analysis/rows.h"
+#include "analysis/visited_states.h"
 #include "core/game.h"
 
 namespace solitario {
-
-// Rows of the stock as bits: bit r for row r (1..48).
-using RowSet = std::uint64_t;
 
 // The deal as the decider reads it, row by row.
 struct DeciderDeal {
@@ -21,7 +19,7 @@ struct DeciderDeal {
     std::array<RowSet, DECK_SIZE + 1> lower{};           // rows of the same suit at a lower rank
     std::array<RowSet, DECK_SIZE + 1> successor{};       // the row of the next rank, if any
     std::array<std::uint32_t, DECK_SIZE + 1> keyStep{};  // what playing the row adds to the key
-    std::array<std::array<RowSet, COMPLETE_RANK + 1>, SUIT_COUNT + 1> rowsFromRank{};
+    RowsFromRank rowsFromRank{};
 };
 
 DeciderDeal MakeDeciderDeal(const StockTable& stock);
@@ -55,6 +53,7 @@ bool LowestCardUnpartnered(const DeciderState& state, const DeciderDeal& deal);
 // Keeps its tables between calls: a census decides millions of deals with one decider a thread.
 class Decider {
 public:
+    Decider();
     bool Winnable(const StockTable& stock);
     // From the start of a pass with some cards on the foundations already: small games for tests.
     bool WinnableFrom(const StockTable& stock, const FoundationRanks& ranks);
@@ -68,8 +67,7 @@ private:
     bool FirstVisit(const DeciderState& state);
 
     DeciderDeal deal_;
-    std::vector<std::uint64_t> visited_;   // a bit per state key
-    std::vector<std::uint32_t> setWords_;  // the words of visited_ this search set
+    VisitedStates visited_;
     std::uint64_t states_ = 0;
 };
 

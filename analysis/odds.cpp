@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <random>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "analysis/census_work.h"
 #include "analysis/compact_game.h"
+#include "analysis/day_deals.h"
 #include "analysis/solver.h"
 #include "core/game.h"
 
@@ -27,8 +23,9 @@ constexpr int MAX_PASSES = DECK_SIZE + 1;  // every pass but the last plays a ca
 constexpr std::uint64_t SAMPLE_SEED = 20240101;
 constexpr double Z_95 = 1.959963984540054;
 constexpr double PERCENT = 100.0;
+constexpr double PERCENTILE_50 = 0.5;
 constexpr double PERCENTILE_99 = 0.99;
-constexpr int CORE_RATE_GAMES = 100000;
+constexpr long CORE_RATE_GAMES = 100000;
 
 
 struct Tally {
@@ -85,62 +82,12 @@ Interval Wilson(long wins, long n)
     return {PERCENT * (centre - half), PERCENT * (centre + half)};
 }
 
-// Selection sampling: `count` of the ordinals 0..total-1, each set of that size equally likely,
-// in increasing order, from a generator with a fixed seed so that every run draws the same.
-std::vector<long> SampleOrdinals(long total, long count)
+// The raw core, as `--stats` plays it, over the first milliseconds of the range.
+double CoreGamesPerSecond(const DayRange& range)
 {
-    std::vector<long> chosen;
-    if (count >= total) {
-        for (long i = 0; i < total; ++i) chosen.push_back(i);
-        return chosen;
-    }
-    std::mt19937_64 random(SAMPLE_SEED);
-    constexpr double UNIT = 1.0 / 9007199254740992.0;  // 2^-53
-    constexpr int SHIFT_TO_53_BITS = 11;
-    for (long i = 0; i < total && static_cast<long>(chosen.size()) < count; ++i) {
-        const double u = static_cast<double>(random() >> SHIFT_TO_53_BITS) * UNIT;
-        if (static_cast<double>(total - i) * u <
-            static_cast<double>(count - static_cast<long>(chosen.size()))) {
-            chosen.push_back(i);
-        }
-    }
-    return chosen;
-}
-
-// The raw core, as `--stats` plays: a new game at each millisecond, the rules through the view.
-double CoreGamesPerSecond(int firstMs, int lastMs)
-{
-    const long games = std::min<long>(CORE_RATE_GAMES, static_cast<long>(lastMs) - firstMs + 1);
-    static TimeOfDay time{};
-    SetTimeOfDaySource([] { return time; });
-    NullView view;
-    GameState state;
-    const auto start = std::chrono::steady_clock::now();
-    for (long game = 0; game < games; ++game) {
-        time = TimeOfMillisecond(firstMs + static_cast<int>(game));
-        NewGame(state, NoPump);
-        ClickResult result{false, false};
-        while (!result.over) result = ApplyClick(state, view, ChooseAutoClick(state));
-    }
-    const double seconds = Seconds(start);
-    SetTimeOfDaySource(nullptr);
-    return static_cast<double>(games) / seconds;
-}
-
-// The deals that start before each chunk, and their total at the end: the numbering of the
-// range's deals that the sample is drawn from.
-std::vector<long> CountDeals(const DayRange& range, int threads)
-{
-    std::vector<long> dealsBefore(static_cast<std::size_t>(range.chunks) + 1, 0);
-    RunOnThreads(threads, range.chunks, "counting", [&](int, long chunk) {
-        long count = 0;
-        for (int ms = range.ChunkFirst(chunk); ms <= range.ChunkLast(chunk); ++ms) {
-            count += range.StartsDeal(ms);
-        }
-        dealsBefore[static_cast<std::size_t>(chunk) + 1] = count;
-    });
-    for (long chunk = 0; chunk < range.chunks; ++chunk) dealsBefore[chunk + 1] += dealsBefore[chunk];
-    return dealsBefore;
+    const AutoPlayRun run =
+        AutoPlayEachMillisecond(range.firstMs, std::min(CORE_RATE_GAMES, range.Milliseconds()));
+    return static_cast<double>(run.games) / run.seconds;
 }
 
 // Always-play over every deal of the range, into each thread's census; on the way, notes the
@@ -152,7 +99,7 @@ void AlwaysPlayCensus(const DayRange& range, const std::vector<long>& dealsBefor
     OrderedDeck deck;
     BuildOrderedDeck(deck);
     RunOnThreads(
-        static_cast<int>(perThread.size()), range.chunks, "always-play census",
+        static_cast<int>(perThread.size()), range.chunks, "odds: always-play census",
         [&](int thread, long chunk) {
             Census& census = perThread[static_cast<std::size_t>(thread)];
             long ordinal = dealsBefore[chunk];
@@ -205,7 +152,7 @@ std::vector<std::uint64_t> SolveSample(const std::vector<SampledDeal>& sampled,
     std::vector<std::uint64_t> states(sampled.size());
     std::vector<Solver> solvers(perThread.size());
     RunOnThreads(
-        static_cast<int>(perThread.size()), static_cast<long>(sampled.size()), "perfect play",
+        static_cast<int>(perThread.size()), static_cast<long>(sampled.size()), "odds: perfect play",
         [&](int thread, long item) {
             Census& census = perThread[static_cast<std::size_t>(thread)];
             const SampledDeal& chosen = sampled[static_cast<std::size_t>(item)];
@@ -274,20 +221,19 @@ void PrintTimings(const DayRange& range, int threads, long deals, const Timing& 
     std::printf("census_games_per_second %.0f\n", static_cast<double>(deals) / census.seconds);
     std::printf("census_games_per_cpu_second %.0f\n",
                 static_cast<double>(deals) / census.cpuSeconds);
-    std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(range.firstMs, range.lastMs));
+    std::printf("core_games_per_second %.0f\n", CoreGamesPerSecond(range));
     if (states.empty()) return;
     std::sort(states.begin(), states.end());
-    const auto at = [&](double q) {
-        return states[static_cast<std::size_t>(q * static_cast<double>(states.size() - 1))];
-    };
     std::printf("solver_seconds %.3f\n", solve.seconds);
     std::printf("solver_cpu_seconds %.3f\n", solve.cpuSeconds);
     std::printf("solver_deals_per_second %.1f\n",
                 static_cast<double>(states.size()) / solve.seconds);
     std::printf("solver_deals_per_cpu_second %.1f\n",
                 static_cast<double>(states.size()) / solve.cpuSeconds);
-    std::printf("solver_states_median %llu\n", static_cast<unsigned long long>(at(0.5)));
-    std::printf("solver_states_p99 %llu\n", static_cast<unsigned long long>(at(PERCENTILE_99)));
+    std::printf("solver_states_median %llu\n",
+                static_cast<unsigned long long>(Percentile(states, PERCENTILE_50)));
+    std::printf("solver_states_p99 %llu\n",
+                static_cast<unsigned long long>(Percentile(states, PERCENTILE_99)));
     std::printf("solver_states_max %llu\n", static_cast<unsigned long long>(states.back()));
 }
 
@@ -297,9 +243,9 @@ int RunOdds(const OddsOptions& options)
 {
     const int threads = ThreadsToRun(options.threads);
     const DayRange range(options.firstMillisecond, options.lastMillisecond, ODDS_CHUNK_MS);
-    const std::vector<long> dealsBefore = CountDeals(range, threads);
+    const std::vector<long> dealsBefore = CountDeals(range, threads, "odds: counting");
     const long deals = dealsBefore.back();
-    const std::vector<long> sample = SampleOrdinals(deals, options.sample);
+    const std::vector<long> sample = SampleOrdinals(deals, options.sample, SAMPLE_SEED);
     std::vector<SampledDeal> sampled(sample.size());
     std::vector<Census> perThread(static_cast<std::size_t>(threads));
     const Timing censusTime =

@@ -274,7 +274,7 @@ int RunPerfectCensus(const PerfectCensusOptions& options)
     long decided = 0;
     const Timing timing = Timed([&] {
         RunOnThreads(
-            threads, static_cast<long>(todo.size()), "perfect play of every deal",
+            threads, static_cast<long>(todo.size()), "odds: perfect play of every deal",
             [&](int thread, long item) {
                 const ChunkResult result = DecideChunk(range, todo[static_cast<std::size_t>(item)],
                                                        deck, deciders[static_cast<std::size_t>(thread)]);

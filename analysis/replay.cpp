@@ -1,14 +1,17 @@
 // Plays games without a window, for tests and analysis: one game click by click, its shortest
 // winning script, the always-play statistics, and the odds of every deal of the day. The usage
 // text below says what each mode prints.
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/autoplay.h"
+#include "analysis/census_work.h"
+#include "analysis/command_line.h"
 #include "analysis/compact_game.h"
 #include "analysis/odds.h"
 #include "analysis/perfect_census.h"
@@ -20,9 +23,7 @@ using namespace solitario;
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-constexpr long MAX_THREADS = 256;
-constexpr long MAX_CHECKPOINT_SECONDS = 3600;
+constexpr int MAX_CHECKPOINT_SECONDS = 3600;
 
 class PrintingView final : public GameView {
 public:
@@ -39,34 +40,6 @@ public:
 
 TimeOfDay fixedTime{};
 TimeOfDay FixedTime() { return fixedTime; }
-
-int Usage(const std::string& message)
-{
-    std::fprintf(stderr, "replay: %s\n", message.c_str());
-    return EXIT_USAGE;
-}
-
-bool ReadDigits(const char*& text, int count, int& value)
-{
-    value = 0;
-    for (int i = 0; i < count; ++i, ++text) {
-        if (*text < '0' || *text > '9') return false;
-        value = value * 10 + (*text - '0');
-    }
-    return true;
-}
-
-bool Expect(const char*& text, char c) { return *text++ == c; }
-
-bool ParseTime(const char* text, TimeOfDay& time)
-{
-    return ReadDigits(text, 2, time.hour) && Expect(text, ':') &&
-           ReadDigits(text, 2, time.minute) && Expect(text, ':') &&
-           ReadDigits(text, 2, time.second) && Expect(text, '.') &&
-           ReadDigits(text, 3, time.millisecond) && *text == '\0' &&
-           time.hour < HOURS_PER_DAY && time.minute < MINUTES_PER_HOUR &&
-           time.second < SECONDS_PER_MINUTE;
-}
 
 bool ParseDeck(const char* text, StockTable& stock)
 {
@@ -118,63 +91,21 @@ bool PrintedClick(GameState& state, GameView& view, Click click)
 
 int RunStats(long games)
 {
-    SetTimeOfDaySource(FixedTime);
-    NullView view;
-    GameState state;
-    long wins = 0;
-    long long passes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (long game = 0; game < games; ++game) {
-        fixedTime = TimeOfMillisecond(static_cast<int>(game % MS_PER_DAY));
-        NewGame(state, NoPump);
-        ClickResult result{false, false};
-        while (!result.over) result = ApplyClick(state, view, ChooseAutoClick(state));
-        wins += result.won;
-        passes += state.passCount;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("games %ld\n", games);
-    std::printf("win rate %.4f%%\n", 100.0 * wins / games);
-    std::printf("mean passes %.3f\n", static_cast<double>(passes) / games);
-    std::printf("games per second %.0f\n", games / seconds);
+    const AutoPlayRun run = AutoPlayEachMillisecond(0, games);
+    std::printf("games %ld\n", run.games);
+    std::printf("win rate %.4f%%\n", Percent(run.wins, run.games));
+    std::printf("mean passes %.3f\n", static_cast<double>(run.passes) / run.games);
+    std::printf("games per second %.0f\n", run.games / run.seconds);
     return 0;
 }
 
-// The options, each taken at most once. A value-taking option keeps its text; a flag keeps "".
-struct Options {
-    const char* time = nullptr;
-    const char* deck = nullptr;
-    const char* clicks = nullptr;
-    const char* autoPlay = nullptr;
-    const char* solve = nullptr;
-    const char* stats = nullptr;
-    const char* odds = nullptr;
-    const char* sample = nullptr;
-    const char* from = nullptr;
-    const char* to = nullptr;
-    const char* threads = nullptr;
-    const char* perfectAll = nullptr;
-    const char* checkpoint = nullptr;
-    const char* checkpointEvery = nullptr;
-    const char* help = nullptr;
-};
-
-struct KnownOption {
-    const char* name;
-    bool takesValue;
-    const char* Options::*field;
-};
-
-constexpr KnownOption KNOWN_OPTIONS[] = {
-    {"--time", true, &Options::time},       {"--deck", true, &Options::deck},
-    {"--clicks", true, &Options::clicks},   {"--auto", false, &Options::autoPlay},
-    {"--solve", false, &Options::solve},    {"--stats", true, &Options::stats},
-    {"--odds", false, &Options::odds},      {"--sample", true, &Options::sample},
-    {"--from", true, &Options::from},       {"--to", true, &Options::to},
-    {"--threads", true, &Options::threads}, {"--help", false, &Options::help},
-    {"--perfect-all", false, &Options::perfectAll}, {"--checkpoint", true, &Options::checkpoint},
-    {"--checkpoint-every", true, &Options::checkpointEvery},
+// Each option and whether it takes a value: one game, the statistics, the odds and their census.
+const std::vector<CommandLine::Option> OPTIONS = {
+    {"--time", true},    {"--deck", true},         {"--clicks", true},
+    {"--auto", false},   {"--solve", false},       {"--stats", true},
+    {"--odds", false},   {"--sample", true},       {"--from", true},
+    {"--to", true},      {"--threads", true},      {"--perfect-all", false},
+    {"--checkpoint", true},                        {"--checkpoint-every", true},
 };
 
 const char USAGE[] = R"(usage:
@@ -223,20 +154,6 @@ One game, dealt as the game deals at that time of day, or from the 48 card codes
 Malformed arguments: one line on standard error, exit code 2.
 )";
 
-// A count of digits only: no sign, no blank, nothing the type cannot hold, at least 1.
-bool ParseCount(const char* text, long maximum, long& value)
-{
-    if (*text == '\0') return false;
-    value = 0;
-    for (; *text != '\0'; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        const int digit = *text - '0';
-        if (value > (maximum - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    return value >= 1;
-}
-
 void PrintDeal(const GameState& state)
 {
     std::fputs("deal", stdout);
@@ -259,115 +176,87 @@ int RunSolve(const GameState& state)
     return 0;
 }
 
-int RunOddsOptions(const Options& options)
+int RunOddsOptions(CommandLine& line)
 {
     OddsOptions odds;
-    long value = 0;
-    if (options.sample != nullptr) {
-        if (!ParseCount(options.sample, LONG_MAX, value)) return Usage("bad sample size");
-        odds.sample = value;
+    TimeOfDay from = TimeOfMillisecond(odds.firstMillisecond);
+    TimeOfDay to = TimeOfMillisecond(odds.lastMillisecond);
+    if (!line.Number("--sample", 1, MAX_DEALS, odds.sample) ||
+        !line.Number("--threads", 1, MAX_THREADS, odds.threads) || !line.Time("--from", from) ||
+        !line.Time("--to", to)) {
+        return line.ExitCode();
     }
-    if (options.threads != nullptr) {
-        if (!ParseCount(options.threads, MAX_THREADS, value)) return Usage("bad thread count");
-        odds.threads = static_cast<int>(value);
-    }
-    TimeOfDay time{};
-    if (options.from != nullptr) {
-        if (!ParseTime(options.from, time)) return Usage("bad --from time, want HH:MM:SS.mmm");
-        odds.firstMillisecond = MillisecondOfDay(time);
-    }
-    if (options.to != nullptr) {
-        if (!ParseTime(options.to, time)) return Usage("bad --to time, want HH:MM:SS.mmm");
-        odds.lastMillisecond = MillisecondOfDay(time);
-    }
-    if (odds.lastMillisecond < odds.firstMillisecond) return Usage("--to comes before --from");
-    if (options.perfectAll != nullptr) {
-        if (options.sample != nullptr) return Usage("--perfect-all decides every deal: no --sample");
+    odds.firstMillisecond = MillisecondOfDay(from);
+    odds.lastMillisecond = MillisecondOfDay(to);
+    if (odds.lastMillisecond < odds.firstMillisecond) return line.Refuse("--to comes before --from");
+    if (line.Has("--perfect-all")) {
+        if (line.Has("--sample")) return line.Refuse("--perfect-all decides every deal: no --sample");
+        if (line.Has("--checkpoint-every") && !line.Has("--checkpoint")) {
+            return line.Refuse("--checkpoint-every needs --checkpoint");
+        }
         PerfectCensusOptions census;
         census.threads = odds.threads;
         census.firstMillisecond = odds.firstMillisecond;
         census.lastMillisecond = odds.lastMillisecond;
-        if (options.checkpoint != nullptr) census.checkpoint = options.checkpoint;
-        if (options.checkpointEvery != nullptr) {
-            if (options.checkpoint == nullptr) return Usage("--checkpoint-every needs --checkpoint");
-            // A count of seconds, 0 included.
-            if (std::strcmp(options.checkpointEvery, "0") != 0 &&
-                !ParseCount(options.checkpointEvery, MAX_CHECKPOINT_SECONDS, value)) {
-                return Usage("bad --checkpoint-every seconds");
-            }
-            census.checkpointSeconds =
-                std::strcmp(options.checkpointEvery, "0") == 0 ? 0 : static_cast<int>(value);
+        if (line.Has("--checkpoint")) census.checkpoint = line.Text("--checkpoint");
+        if (!line.Number("--checkpoint-every", 0, MAX_CHECKPOINT_SECONDS, census.checkpointSeconds)) {
+            return line.ExitCode();
         }
         return RunPerfectCensus(census);
     }
-    if (options.checkpoint != nullptr || options.checkpointEvery != nullptr) {
-        return Usage("--checkpoint goes with --perfect-all");
+    if (line.Has("--checkpoint") || line.Has("--checkpoint-every")) {
+        return line.Refuse("--checkpoint goes with --perfect-all");
     }
     return RunOdds(odds);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(CommandLine& line)
 {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const KnownOption* known = nullptr;
-        for (const KnownOption& candidate : KNOWN_OPTIONS) {
-            if (option == candidate.name) known = &candidate;
+    const auto any = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (line.Has(name)) return true;
         }
-        if (known == nullptr) return Usage("unknown argument " + option);
-        if (options.*known->field != nullptr) return Usage(option + " given twice");
-        if (known->takesValue && i + 1 >= argc) return Usage(option + " needs a value");
-        options.*known->field = known->takesValue ? argv[++i] : "";
-    }
-    if (options.help != nullptr) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
-
-    const bool oddsOption = options.sample || options.from || options.to || options.threads ||
-                            options.perfectAll || options.checkpoint || options.checkpointEvery;
-    const bool gameOption = options.time || options.deck || options.clicks || options.autoPlay ||
-                            options.solve;
-    if (options.stats != nullptr) {
-        if (gameOption || options.odds || oddsOption) return Usage("--stats stands alone");
+        return false;
+    };
+    const bool oddsOption = any({"--sample", "--from", "--to", "--threads", "--perfect-all",
+                                 "--checkpoint", "--checkpoint-every"});
+    const bool gameOption = any({"--time", "--deck", "--clicks", "--auto", "--solve"});
+    if (line.Has("--stats")) {
+        if (gameOption || line.Has("--odds") || oddsOption) return line.Refuse("--stats stands alone");
         long games = 0;
-        if (!ParseCount(options.stats, LONG_MAX, games)) return Usage("bad game count");
+        if (!line.Number("--stats", 1, LONG_MAX, games)) return line.ExitCode();
         return RunStats(games);
     }
-    if (options.odds != nullptr) {
-        if (gameOption) return Usage("--odds takes only its own options (see --help)");
-        return RunOddsOptions(options);
+    if (line.Has("--odds")) {
+        if (gameOption) return line.Refuse("--odds takes only its own options (see --help)");
+        return RunOddsOptions(line);
     }
-    if (oddsOption) return Usage("--sample, --from, --to, --threads, --perfect-all and --checkpoint go with --odds");
-    if ((options.time != nullptr) == (options.deck != nullptr)) {
-        return Usage("give --time or --deck");
+    if (oddsOption) {
+        return line.Refuse(
+            "--sample, --from, --to, --threads, --perfect-all and --checkpoint go with --odds");
     }
-    const int ways = (options.clicks != nullptr) + (options.autoPlay != nullptr) +
-                     (options.solve != nullptr);
-    if (ways != 1) {
-        return Usage("give --clicks, --auto or --solve");
+    if (line.Has("--time") == line.Has("--deck")) return line.Refuse("give --time or --deck");
+    if (line.Has("--clicks") + line.Has("--auto") + line.Has("--solve") != 1) {
+        return line.Refuse("give --clicks, --auto or --solve");
     }
-    const char* clicks = options.clicks;
+    const char* clicks = line.Text("--clicks");
     if (clicks != nullptr && std::strspn(clicks, "SW") != std::strlen(clicks)) {
-        return Usage("clicks are S (stock) and W (waste)");
+        return line.Refuse("clicks are S (stock) and W (waste)");
     }
 
     GameState state;
-    if (options.time != nullptr) {
-        if (!ParseTime(options.time, fixedTime)) return Usage("bad time, want HH:MM:SS.mmm");
+    if (line.Has("--time")) {
+        if (!line.Time("--time", fixedTime)) return line.ExitCode();
         SetTimeOfDaySource(FixedTime);
         NewGame(state, NoPump);
     } else {
         StockTable stock;
-        if (!ParseDeck(options.deck, stock)) {
-            return Usage("the deck must be the 48 card codes, once each");
+        if (!ParseDeck(line.Text("--deck"), stock)) {
+            return line.Refuse("the deck must be the 48 card codes, once each");
         }
         NewGameWithStock(state, stock);
     }
-    if (options.solve != nullptr) return RunSolve(state);
+    if (line.Has("--solve")) return RunSolve(state);
 
     PrintDeal(state);
     PrintingView view;
@@ -380,4 +269,13 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine line("replay", USAGE, OPTIONS);
+    if (!line.Parse(argc, argv)) return line.ExitCode();
+    return Run(line);
 }

@@ -23,9 +23,7 @@ std::uint32_t StateIndex(const CompactState& state)
     return index * FLAG_VALUES + static_cast<std::uint32_t>(state.passSaved * 2 + state.passEnded);
 }
 
-constexpr std::uint32_t WORD_BITS = 64;
-
-int CardsLeft(const CompactState& state) { return __builtin_popcountll(state.present); }
+int CardsLeft(const CompactState& state) { return rows::RowCount(state.present); }
 
 int HalfUp(int count) { return (count + 1) / 2; }
 
@@ -37,23 +35,12 @@ int HalfUp(int count) { return (count + 1) / 2; }
 int ClicksStillNeeded(const CompactState& state)
 {
     const int position = state.position;
-    return HalfUp(__builtin_popcountll(state.present >> position >> 1));
+    return HalfUp(rows::RowCount(state.present >> position >> 1));
 }
 
 }  // namespace
 
-bool Solver::Visited(std::uint32_t index) const
-{
-    return (visited_[index / WORD_BITS] >> (index % WORD_BITS) & 1) != 0;
-}
-
-bool Solver::FirstVisit(const CompactState& state)
-{
-    const std::uint32_t index = StateIndex(state);
-    if (Visited(index)) return false;
-    visited_[index / WORD_BITS] |= std::uint64_t{1} << (index % WORD_BITS);
-    return true;
-}
+Solver::Solver() : visited_(STATE_COUNT) {}
 
 std::string Solver::ClicksTo(std::uint32_t node) const
 {
@@ -67,10 +54,7 @@ std::string Solver::ClicksTo(std::uint32_t node) const
 
 Solution Solver::Solve(const StockTable& stock, int cardsLeft)
 {
-    // The table of visited states is a bit per state (small enough to stay in the cache); the
-    // previous search clears only the words it set.
-    if (visited_.empty()) visited_.assign(STATE_COUNT / WORD_BITS + 1, 0);
-    for (const Node& node : nodes_) visited_[StateIndex(node.state) / WORD_BITS] = 0;
+    visited_.Clear();
     const CompactDeal deal = MakeCompactDeal(stock);
     nodes_.clear();
     for (auto& bucket : buckets_) bucket.clear();
@@ -96,7 +80,7 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
             const std::uint32_t node = buckets_[bound].back();
             buckets_[bound].pop_back();
             const CompactState from = nodes_[node].state;
-            if (!FirstVisit(from)) continue;
+            if (!visited_.FirstVisit(StateIndex(from))) continue;
             ++solution.states;
             if (CardsLeft(from) <= cardsLeft) {
                 solution.found = true;
@@ -115,7 +99,7 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
                 CompactState next = from;
                 const ClickResult result = CompactClick(next, deal, click);
                 if (result.over && !result.won) continue;  // lost: no click counts after it
-                if (Visited(StateIndex(next))) continue;
+                if (visited_.Visited(StateIndex(next))) continue;
                 const bool plays = click == Click::Waste && playable;
                 push(next, node, click, plays ? cost : cost + 1);
             }

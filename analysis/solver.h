@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/compact_game.h"
+#include "analysis/visited_states.h"
 
 namespace solitario {
 
@@ -20,6 +21,8 @@ struct Solution {
 // Keeps its tables between searches: a census solves millions of deals with one solver.
 class Solver {
 public:
+    Solver();
+
     // The shortest script after which at most `cardsLeft` cards are outside the foundations;
     // with 0, a shortest winning script.
     Solution Solve(const StockTable& stock, int cardsLeft = 0);
@@ -32,11 +35,9 @@ private:
         std::int16_t cost;  // clicks so far other than plays
     };
 
-    bool Visited(std::uint32_t index) const;
-    bool FirstVisit(const CompactState& state);
     std::string ClicksTo(std::uint32_t node) const;
 
-    std::vector<std::uint64_t> visited_;  // a bit per state, by StateIndex
+    VisitedStates visited_;  // by StateIndex
     std::vector<Node> nodes_;
     std::vector<std::vector<std::uint32_t>> buckets_;  // nodes by cost plus bound
 };

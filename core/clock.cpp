@@ -9,11 +9,6 @@ namespace solitario {
 
 namespace {
 
-constexpr std::int64_t MS_PER_SECOND = 1000;
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
-constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
-
 // Division that rounds down, so that instants before the epoch keep a time of day in range.
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor)
 {

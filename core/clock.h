@@ -6,6 +6,17 @@
 
 namespace solitario {
 
+// The units of the clock, the only place they are written.
+constexpr int MS_PER_SECOND = 1000;
+constexpr int SECONDS_PER_MINUTE = 60;
+constexpr int MINUTES_PER_HOUR = 60;
+constexpr int HOURS_PER_DAY = 24;
+constexpr int SECONDS_PER_HOUR = MINUTES_PER_HOUR * SECONDS_PER_MINUTE;
+constexpr int SECONDS_PER_DAY = HOURS_PER_DAY * SECONDS_PER_HOUR;
+constexpr int MS_PER_MINUTE = SECONDS_PER_MINUTE * MS_PER_SECOND;
+constexpr int MS_PER_HOUR = MINUTES_PER_HOUR * MS_PER_MINUTE;
+constexpr int MS_PER_DAY = HOURS_PER_DAY * MS_PER_HOUR;
+
 struct TimeOfDay {
     int hour;
     int minute;

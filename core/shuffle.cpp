@@ -13,9 +13,6 @@ namespace {
 constexpr std::uint32_t LCG_MULTIPLIER = 134775813;
 constexpr std::uint32_t LCG_INCREMENT = 1;
 constexpr int RANDOM_BITS = 31;
-constexpr double MS_PER_SECOND = 1000.0;
-constexpr double MS_PER_MINUTE = 60000.0;
-constexpr double MS_PER_HOUR = 3600000.0;
 
 TimeOfDaySource timeSource = HostTimeOfDay;
 
@@ -27,9 +24,10 @@ TimeOfDay LocalTimeOfDay() { return timeSource(); }
 
 std::uint32_t SeedForTime(const TimeOfDay& time)
 {
-    const double seconds = (time.hour * MS_PER_HOUR + time.minute * MS_PER_MINUTE +
-                            time.second * MS_PER_SECOND + time.millisecond) /
-                           MS_PER_SECOND;
+    // In double from the first product on, as the game has always summed it.
+    const double seconds = (time.hour * double{MS_PER_HOUR} + time.minute * double{MS_PER_MINUTE} +
+                            time.second * double{MS_PER_SECOND} + time.millisecond) /
+                           double{MS_PER_SECOND};
     // The conversion rounds to nearest, ties to even, in the default floating-point environment.
     const float single = static_cast<float>(seconds);
     std::uint32_t bits;

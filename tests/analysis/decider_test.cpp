@@ -14,11 +14,17 @@
 #include "core/game.h"
 #include "core/shuffle.h"
 #include "core/time_of_day.h"
-#include "spread_milliseconds.h"
+#include "portable_draws.h"
 
 namespace solitario {
 namespace {
 
+using testing::Below;
+using testing::Between;
+using testing::BetweenReal;
+using testing::Chance;
+using testing::Random;
+using testing::Shuffle;
 using testing::SpreadMilliseconds;
 
 StockTable DealAt(int ms)
@@ -31,23 +37,22 @@ StockTable DealAt(int ms)
 }
 
 // A deal no clock makes: the deck in an order drawn from `random`.
-StockTable ShuffledDeal(std::mt19937& random)
+StockTable ShuffledDeal(Random& random)
 {
     OrderedDeck deck;
     BuildOrderedDeck(deck);
-    std::shuffle(deck.entries.begin() + 1, deck.entries.end(), random);
+    Shuffle(deck.entries.begin() + 1, deck.entries.end(), random);
     StockTable stock;
     for (std::int16_t row = 1; row <= DECK_SIZE; ++row) stock[row] = {deck[row], 1};
     return stock;
 }
 
 // Foundations that leave `left` cards in play, spread over the suits at random.
-FoundationRanks RanksLeaving(int left, std::mt19937& random)
+FoundationRanks RanksLeaving(int left, Random& random)
 {
     std::array<int, SUIT_COUNT + 1> inPlay{};
-    std::uniform_int_distribution<int> anySuit(1, SUIT_COUNT);
     for (int placed = 0; placed < left;) {
-        const int suit = anySuit(random);
+        const int suit = Between(random, 1, SUIT_COUNT);
         if (inPlay[suit] == RANKS_PER_SUIT) continue;
         ++inPlay[suit];
         ++placed;
@@ -136,14 +141,15 @@ TEST(DeciderTest, AgreesWithTheSolverOnDealsOfTheDay)
         ASSERT_EQ(found, decider.Winnable(stock)) << "ms " << ms;
         ++(found ? winnable : unwinnable);
     }
-    EXPECT_GT(winnable, 150);
-    EXPECT_GT(unwinnable, 100);
+    // Both solvers agree on each: the counts are the deals' own.
+    EXPECT_EQ(237, winnable);
+    EXPECT_EQ(163, unwinnable);
 }
 
 // A small game whose cards in play lie in the last rows, row 48 always among them: every pass
 // ends on row 48, with its loss when nothing was played and its plays that the player cannot
 // refuse. The rest of the deal fills the rows below in an order drawn from `random`.
-StockTable CrowdedTopDeal(const FoundationRanks& ranks, std::mt19937& random)
+StockTable CrowdedTopDeal(const FoundationRanks& ranks, Random& random)
 {
     std::vector<CardCode> inPlay;
     std::vector<CardCode> played;
@@ -152,12 +158,12 @@ StockTable CrowdedTopDeal(const FoundationRanks& ranks, std::mt19937& random)
             (rank >= ranks[suit] ? inPlay : played).push_back(MakeCardCode(suit, rank));
         }
     }
-    std::shuffle(inPlay.begin(), inPlay.end(), random);
-    std::shuffle(played.begin(), played.end(), random);
+    Shuffle(inPlay.begin(), inPlay.end(), random);
+    Shuffle(played.begin(), played.end(), random);
     constexpr int TOP_ROWS = 12;
     std::vector<std::int16_t> rows;
     for (std::int16_t row = DECK_SIZE - TOP_ROWS + 1; row < DECK_SIZE; ++row) rows.push_back(row);
-    std::shuffle(rows.begin(), rows.end(), random);
+    Shuffle(rows.begin(), rows.end(), random);
     rows.resize(inPlay.size() - 1);
     rows.push_back(DECK_SIZE);
     StockTable stock;
@@ -175,36 +181,35 @@ struct SmallGames {
     int cardsLeft;
     bool crowdedTop;
     int games;
+    int winnable;  // as the exhaustive search finds: both answers common, or the test says little
 };
 
 TEST(DeciderTest, AgreesWithAnExhaustiveSearchOnSmallGames)
 {
     const SmallGames sizes[] = {
-        {2, false, 1000}, {4, false, 1000}, {8, false, 1000}, {12, false, 1000}, {16, false, 800},
-        {20, false, 600}, {24, false, 400}, {28, false, 200}, {3, true, 1000},   {4, true, 1000},
-        {6, true, 1000},  {9, true, 1000},  {12, true, 1000},
+        {2, false, 1000, 859},  {4, false, 1000, 826}, {8, false, 1000, 791}, {12, false, 1000, 760},
+        {16, false, 800, 564},  {20, false, 600, 415}, {24, false, 400, 273}, {28, false, 200, 136},
+        {3, true, 1000, 767},   {4, true, 1000, 655},  {6, true, 1000, 757},  {9, true, 1000, 751},
+        {12, true, 1000, 742},
     };
-    std::mt19937 random(12);
+    Random random(12);
     Decider decider;
     for (const SmallGames& size : sizes) {
         int winnable = 0;
-        int unwinnable = 0;
         for (int game = 0; game < size.games; ++game) {
             const FoundationRanks ranks = RanksLeaving(size.cardsLeft, random);
             // Otherwise half the deals come from the clock, half from anywhere.
             const StockTable stock = size.crowdedTop ? CrowdedTopDeal(ranks, random)
                                      : game % 2 == 0
-                                         ? DealAt(static_cast<int>(random() % MS_PER_DAY))
+                                         ? DealAt(Below(random, MS_PER_DAY))
                                          : ShuffledDeal(random);
             const bool expected = WinnableOnTheCore(CoreGameFrom(stock, ranks));
             ASSERT_EQ(expected, decider.WinnableFrom(stock, ranks))
                 << size.cardsLeft << " cards left, crowded " << size.crowdedTop << ", game "
                 << game;
-            ++(expected ? winnable : unwinnable);
+            winnable += expected;
         }
-        // Both answers must be common, or the comparison says little.
-        EXPECT_GT(winnable, size.games / 10) << size.cardsLeft << " cards left";
-        EXPECT_GT(unwinnable, size.games / 10) << size.cardsLeft << " cards left";
+        EXPECT_EQ(size.winnable, winnable) << size.cardsLeft << " cards left";
     }
 }
 
@@ -212,9 +217,7 @@ TEST(DeciderTest, AgreesWithAnExhaustiveSearchOnSmallGames)
 // states are those random clicks reach in small games, mid-pass and with the pass ended included.
 TEST(DeciderBoundsTest, EveryStateABoundCallsLostIsLost)
 {
-    std::mt19937 random(13);
-    std::uniform_int_distribution<int> anyLeft(3, 16);
-    std::bernoulli_distribution coin(0.5);
+    Random random(13);
     NullView view;
     int buried = 0;
     int unpartnered = 0;
@@ -222,10 +225,9 @@ TEST(DeciderBoundsTest, EveryStateABoundCallsLostIsLost)
     for (int game = 0; game < 6000; ++game) {
         const StockTable stock = ShuffledDeal(random);
         const DeciderDeal deal = MakeDeciderDeal(stock);
-        GameState state = CoreGameFrom(stock, RanksLeaving(anyLeft(random), random));
-        const bool smart = coin(random);  // half the games play every card that fits
-        std::bernoulli_distribution stockClick(
-            std::uniform_real_distribution<double>(0.2, 0.9)(random));
+        GameState state = CoreGameFrom(stock, RanksLeaving(Between(random, 3, 16), random));
+        const bool smart = Chance(random, 0.5);  // half the games play every card that fits
+        const double stockShare = BetweenReal(random, 0.2, 0.9);
         for (int click = 0; click < 200; ++click) {
             const DeciderState seen = DeciderStateOf(state);
             const bool isBuried = LowestCardBuried(seen, deal);
@@ -236,14 +238,15 @@ TEST(DeciderBoundsTest, EveryStateABoundCallsLostIsLost)
             buried += isBuried;
             unpartnered += isUnpartnered;
             unpartneredOnly += isUnpartnered && !isBuried;
-            Click choice = stockClick(random) ? Click::Stock : Click::Waste;
+            Click choice = Chance(random, stockShare) ? Click::Stock : Click::Waste;
             if (smart && WasteCardPlayable(state)) choice = Click::Waste;
             if (ApplyClick(state, view, choice).over) break;
         }
     }
-    EXPECT_GT(buried, 10000);
-    EXPECT_GT(unpartnered, 2000);
-    EXPECT_GT(unpartneredOnly, 300);
+    // How often each fires on these games: a bound that fires less (or more) shows here.
+    EXPECT_EQ(36728, buried);
+    EXPECT_EQ(6817, unpartnered);
+    EXPECT_EQ(725, unpartneredOnly);
 }
 
 // Cases that pin down what each bound proves: one that stops firing where it should shows up
@@ -332,6 +335,31 @@ TEST(DeciderBoundsTest, EachBoundProvesWhatItSays)
         const SmallDeal small = SmallDealOf(test);
         EXPECT_EQ(test.buried, LowestCardBuried(small.state, small.deal)) << test.what;
         EXPECT_EQ(test.unpartnered, LowestCardUnpartnered(small.state, small.deal)) << test.what;
+    }
+}
+
+// The states searched for a few deals of the day, as counted when every test above agreed. Each
+// pruning rule and the order of the choices change them while no answer changes: a rule lost, or
+// a wrong one added, shows up here. Among them, deals where the bound of the unpartnered card, the
+// buried card at a choice, and the last row played at once each save states.
+struct PinnedSearch {
+    TimeOfDay time;
+    bool winnable;
+    std::uint64_t states;
+};
+
+TEST(DeciderTest, StatesSearchedForFixedDeals)
+{
+    const PinnedSearch deals[] = {
+        {{12, 0, 0, 0}, true, 198},   {{12, 0, 1, 0}, false, 1},  {{12, 0, 2, 0}, true, 166},
+        {{12, 0, 3, 0}, true, 288},   {{12, 0, 6, 0}, true, 197}, {{12, 0, 14, 0}, false, 1},
+        {{12, 0, 22, 0}, true, 20710}, {{12, 0, 35, 0}, false, 58}, {{12, 0, 56, 0}, false, 12},
+    };
+    Decider decider;
+    for (const PinnedSearch& deal : deals) {
+        const int ms = MillisecondOfDay(deal.time);
+        EXPECT_EQ(deal.winnable, decider.Winnable(DealAt(ms))) << "ms " << ms;
+        EXPECT_EQ(deal.states, decider.States()) << "ms " << ms;
     }
 }
 

@@ -25,16 +25,22 @@ outcome Nothing
 state position=2 shownIndex=2 previousShownIndex=1 drawCount=2 passCount=0 cardsLeft=48 points=0 passSaved=0 passEnded=0 nextRank=1,1,1,1"
 check "the first stock click prints its view calls, outcome and state" \
   [ "$(sed -n 2,7p <<<"$out")" = "$expected_first_click" ]
+# The waste click shows row 4's card: played only if it is a 1, as every foundation waits for one.
+fourth="$(cut -d' ' -f5 <<<"$deal")"
 check "a waste click prints its outcome with the new-pass flag" \
-  grep -qE '^outcome played=[01] won=0 newpass=0$' <<<"$out"
+  [ "$(sed -n 14p <<<"$out")" = "outcome played=$((fourth % 100 == 1)) won=0 newpass=0" ]
 check "nothing else is printed" [ "$(wc -l <<<"$out")" -eq $((1 + 6 + 6 + 2)) ]
 
 # The same deal given as a deck plays the same game.
 auto_time="$("$replay" --time 12:00:00.000 --auto)"
 auto_deck="$("$replay" --deck "$(cut -d' ' -f2- <<<"$deal")" --auto)"
 check "a deal given by its deck replays the same game" [ "$auto_time" = "$auto_deck" ]
-check "an automatic game ends lost or won" \
-  grep -qE '^(outcome Lost|outcome played=1 won=1 newpass=0)$' <<<"$(grep '^outcome' <<<"$auto_time" | tail -1)"
+# Worked out by hand from the deal: the first pass stops on the even rows and plays the 1 of
+# copas (row 24) and the 1 of bastos (row 34); in the second every 2 and the other 1s lie on rows
+# that are not stops, so it plays nothing and the game is lost at the end of the stock.
+check "an automatic game of 12:00:00.000 is lost in its second pass with two cards played" \
+  [ "$(tail -2 <<<"$auto_time" | sed -E 's/ (shownIndex|previousShownIndex|drawCount)=[0-9]+//g')" = "outcome Lost
+state position=48 passCount=1 cardsLeft=46 points=20 passSaved=0 passEnded=0 nextRank=2,2,1,1" ]
 
 stats="$("$replay" --stats 2000)"
 check "statistics report games, win rate, passes and speed" \
@@ -55,8 +61,9 @@ check "the mean passes of --stats are those of its games played one by one" \
 
 help="$("$replay" --help)"
 check "--help prints the usage and exits 0" [ $? -eq 0 ]
-check "the usage names every mode" \
-  [ "$(grep -cE -- '--clicks|--auto|--solve|--stats|--odds' <<<"$help")" -ge 5 ]
+for mode in --time --deck --clicks --auto --solve --stats --odds --perfect-all; do
+  check "the usage names $mode" grep -q -- "$mode " <<<"$help"
+done
 
 # A shortest winning script: its line format, and --clicks replays it to a win on its last click.
 solve="$("$replay" --time 12:00:00.000 --solve)"
@@ -75,6 +82,18 @@ check "the game neither ends nor is lost before the last click" \
 passes="$("$replay" --time 12:00:00.000 --clicks "$script" | grep '^state' | tail -1 | sed -E 's/.*passCount=([0-9]+).*/\1/')"
 check "the passes are those the script starts, plus the first" \
   [ "$(sed -n 's/^passes //p' <<<"$solve")" -eq $((passes + 1)) ]
+
+# Shortest scripts the game's own tests play to a win, with the passes they take and the states
+# the search took up: a longer script, or a search that takes up more or fewer states, shows here.
+while read -r time length passes states; do
+  check "the deal of $time is won in $length clicks, $passes passes, after $states states" \
+    [ "$("$replay" --time "$time" --solve | grep -E '^(length|passes|states) ' | tr '\n' ' ')" = \
+      "length $length passes $passes states $states " ]
+done <<EOF2
+12:00:03.678 148 6 42416
+12:00:02.000 196 9 89963
+12:00:00.000 242 11 94660
+EOF2
 
 # The deck in its own order shows only even rows in its first pass, and every 1 lies on an odd
 # row: nothing can ever be played, and the search takes up the start and the 23 stock clicks
@@ -178,15 +197,23 @@ check "a finished checkpoint gives the same figures again without deciding anyth
   [ "$("$replay" "${long_range[@]}" --checkpoint "$saved" | figures)" = "$through" ]
 "$replay" --odds --perfect-all --from 01:00:00.000 --to 01:00:59.999 --checkpoint "$saved" >/dev/null 2>&1
 check "a checkpoint of another range is refused" [ $? -eq 1 ]
+# As many chunks an hour later: only the range line tells the file apart.
+other="$("$replay" --odds --perfect-all --from 02:00:00.000 --to 02:01:59.999 --checkpoint "$saved" 2>/dev/null)"
+check "a checkpoint of another range with as many chunks is refused, with no figures" \
+  [ $? -eq 1 -a -z "$other" ]
 rm -rf "$(dirname "$saved")"
 
 # A sample smaller than the range is drawn from all of it: ten seconds across an hour's change,
-# where each hour holds half the deals; 200 deals drawn, about 100 from each.
+# where each hour holds half of the 1,281 deals; 200 deals drawn. The figures were worked out
+# apart from the tool: the ordinals from sample_reference.py 1281 200 20240101 (beside this file),
+# each deal's first millisecond from its single-precision seconds, and each deal solved with
+# --solve: 100 deals of each hour, 62 and 68 of them won.
 odds="$("$replay" --odds --from 22:59:55.000 --to 23:00:04.999 --sample 200 --threads 2)"
-sampled_in() { grep "^hour $1 " <<<"$odds" | sed -E 's/.* sampled ([0-9]+) .*/\1/'; }
-check "a sample of 200 deals holds 200" [ "$(value perfect_sample)" -eq 200 ]
+sampled_in() { grep "^hour $1 " <<<"$odds" | sed -E 's/.* sampled ([0-9]+) perfect_wins ([0-9]+) .*/\1 \2/'; }
+check "a sample of 200 deals holds 200, 130 of them won" \
+  [ "$(value perfect_sample) $(value perfect_wins)" = "200 130" ]
 check "a sample is drawn from the whole range ($(sampled_in 22) and $(sampled_in 23) in its two hours)" \
-  [ "$(sampled_in 22)" -ge 70 -a "$(sampled_in 23)" -ge 70 ]
+  [ "$(sampled_in 22), $(sampled_in 23)" = "100 62, 100 68" ]
 
 # The chart drawn from these odds: well-formed SVG with a point per hour for each strategy.
 chart="$(mktemp --suffix=.svg)"

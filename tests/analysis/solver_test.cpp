@@ -13,11 +13,15 @@
 #include "analysis/solver.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
-#include "spread_milliseconds.h"
+#include "portable_draws.h"
 
 namespace solitario {
 namespace {
 
+using testing::Below;
+using testing::BetweenReal;
+using testing::Chance;
+using testing::Random;
 using testing::SpreadMilliseconds;
 
 TimeOfDay dealTime{};
@@ -82,7 +86,7 @@ TEST(CompactRulesTest, DealFromSeedDealsAsTheShuffle)
 // passes end, are lost, start again and are won; a few clicks go on after a loss.
 TEST(CompactRulesTest, EveryClickAgreesWithTheCore)
 {
-    std::mt19937 random(2);
+    Random random(2);
     NullView view;
     int lost = 0;
     int won = 0;
@@ -91,13 +95,11 @@ TEST(CompactRulesTest, EveryClickAgreesWithTheCore)
         GameState core = GameOn(stock);
         const CompactDeal deal = MakeCompactDeal(stock);
         CompactState compact = CompactStart();
-        std::bernoulli_distribution wasteFirst(0.5);
-        const bool smart = wasteFirst(random);  // half the games play every card that fits
-        std::bernoulli_distribution stockClick(
-            std::uniform_real_distribution<double>(0.2, 0.9)(random));
+        const bool smart = Chance(random, 0.5);  // half the games play every card that fits
+        const double stockShare = BetweenReal(random, 0.2, 0.9);
         int afterEnd = 0;
         for (int click = 0; click < 4000 && afterEnd < 3; ++click) {
-            Click choice = stockClick(random) ? Click::Stock : Click::Waste;
+            Click choice = Chance(random, stockShare) ? Click::Stock : Click::Waste;
             if (smart && WasteCardPlayable(core)) choice = Click::Waste;
             const ClickResult expected = ApplyClick(core, view, choice);
             const ClickResult actual = CompactClick(compact, deal, choice);
@@ -118,8 +120,8 @@ TEST(CompactRulesTest, EveryClickAgreesWithTheCore)
             }
         }
     }
-    EXPECT_GT(lost, 100);
-    EXPECT_GT(won, 0);
+    EXPECT_EQ(1465, lost);
+    EXPECT_EQ(35, won);
 }
 
 TEST(CompactRulesTest, AutoPlayAgreesWithTheCore)
@@ -136,7 +138,7 @@ TEST(CompactRulesTest, AutoPlayAgreesWithTheCore)
         ASSERT_TRUE(SameState(core, compact)) << "ms " << ms;
         won += result.won;
     }
-    EXPECT_GT(won, 50);
+    EXPECT_EQ(198, won);
 }
 
 // Replays a script on the core; the game must not end before the last click.
@@ -205,7 +207,7 @@ TEST(SolverTest, ShortestScriptsMatchBruteForceOverEveryShortSequence)
             EXPECT_LE(replayed.state.cardsLeft, left) << "ms " << ms;
         }
     }
-    EXPECT_GT(goalsCompared, 60);
+    EXPECT_EQ(86, goalsCompared);
 }
 
 // The solver merges states that agree on the present rows, the position and the two pass flags.
@@ -213,7 +215,10 @@ TEST(SolverTest, ShortestScriptsMatchBruteForceOverEveryShortSequence)
 // go through the same clicks alike.
 TEST(SolverTest, RulesReadNothingOutsideTheSolversKey)
 {
-    std::mt19937 random(8);
+    Random random(8);
+    const auto anyIndex = [&] { return Below(random, DECK_SIZE + 1); };
+    const auto anyCount = [&] { return Below(random, 501); };
+    const auto coin = [&] { return Chance(random, 0.5); };
     NullView view;
     const auto key = [](const GameState& s) {
         std::uint64_t present = 0;
@@ -222,26 +227,23 @@ TEST(SolverTest, RulesReadNothingOutsideTheSolversKey)
         }
         return std::make_tuple(present, s.position, s.passSaved, s.passEnded);
     };
-    std::uniform_int_distribution<int> anyIndex(0, DECK_SIZE);
-    std::uniform_int_distribution<int> anyCount(0, 500);
-    std::bernoulli_distribution coin(0.5);
     for (const int ms : SpreadMilliseconds(300, 9)) {
         GameState a = GameOn(DealAt(ms));
         GameState b = a;
         for (int click = 0; click < 3000; ++click) {
             if (click % 7 == 0) {  // scramble what the key leaves out
-                b.shownIndex = static_cast<std::int16_t>(anyIndex(random));
-                b.previousShownIndex = static_cast<std::int16_t>(anyIndex(random));
-                b.cardsTurned = static_cast<std::int16_t>(anyIndex(random) % 3);
-                b.drawCount = static_cast<std::int16_t>(anyCount(random));
-                b.passCount = static_cast<std::int16_t>(anyCount(random));
-                b.points = anyCount(random);
-                b.playedNow = coin(random);
-                b.shownRank = static_cast<Rank>(anyIndex(random) % 13);
-                b.shownSuit = static_cast<Suit>(anyIndex(random) % 5);
+                b.shownIndex = static_cast<std::int16_t>(anyIndex());
+                b.previousShownIndex = static_cast<std::int16_t>(anyIndex());
+                b.cardsTurned = static_cast<std::int16_t>(anyIndex() % 3);
+                b.drawCount = static_cast<std::int16_t>(anyCount());
+                b.passCount = static_cast<std::int16_t>(anyCount());
+                b.points = anyCount();
+                b.playedNow = coin();
+                b.shownRank = static_cast<Rank>(anyIndex() % 13);
+                b.shownSuit = static_cast<Suit>(anyIndex() % 5);
                 b.lastTakenText = CardLabel(7, 2);
             }
-            const Click choice = coin(random) || WasteCardPlayable(a) ? Click::Waste : Click::Stock;
+            const Click choice = coin() || WasteCardPlayable(a) ? Click::Waste : Click::Stock;
             const ClickResult ra = ApplyClick(a, view, choice);
             const ClickResult rb = ApplyClick(b, view, choice);
             ASSERT_EQ(ra.over, rb.over) << "ms " << ms << " click " << click;
@@ -311,8 +313,8 @@ TEST(SolverTest, WinsAndLengthsMatchABreadthFirstSearchOnTheCore)
         }
         ++(core.won ? winnable : unwinnable);
     }
-    EXPECT_GE(winnable, 3);
-    EXPECT_GE(unwinnable, 3);
+    EXPECT_EQ(12, winnable);
+    EXPECT_EQ(6, unwinnable);
 }
 
 // Without a win the solver takes up every state the game can reach, each once: as many as the
@@ -330,7 +332,7 @@ TEST(SolverTest, UnwinnableDealsReachAsManyStatesAsOnTheCore)
         EXPECT_EQ(core.reached, solution.states) << "ms " << ms;
         ++compared;
     }
-    EXPECT_GT(compared, 40);
+    EXPECT_EQ(46, compared);
 }
 
 TEST(SolverTest, EveryScriptWinsOnTheCoreAndAlwaysPlayNeverBeatsIt)
@@ -360,7 +362,7 @@ TEST(SolverTest, EveryScriptWinsOnTheCoreAndAlwaysPlayNeverBeatsIt)
         EXPECT_EQ(std::count(solution.clicks.begin(), solution.clicks.end(), 'W') >= DECK_SIZE,
                   true);
     }
-    EXPECT_GT(found, 100);
+    EXPECT_EQ(188, found);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "core/cards.h"
@@ -51,21 +50,16 @@ TEST(Cards, ResourceNames)
 
 TEST(Cards, OrderedDeckRunsBySuitThenRank)
 {
+    // Written out: bastos, copas, espadas, oros, each from the 1 to the rey.
+    constexpr CardCode EXPECTED[DECK_SIZE] = {
+        101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112,  //
+        201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,  //
+        301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312,  //
+        401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412,
+    };
     OrderedDeck deck;
     BuildOrderedDeck(deck);
-    EXPECT_EQ(deck[1], 101);
-    EXPECT_EQ(deck[12], 112);
-    EXPECT_EQ(deck[13], 201);
-    EXPECT_EQ(deck[37], 401);
-    EXPECT_EQ(deck[48], 412);
-    std::set<CardCode> codes;
-    for (std::int16_t i = 1; i <= DECK_SIZE; ++i) {
-        const DecodedCard card = DecodeCard(deck[i]);
-        EXPECT_EQ(card.suit, (i - 1) / 12 + 1);
-        EXPECT_EQ(card.rank, (i - 1) % 12 + 1);
-        codes.insert(deck[i]);
-    }
-    EXPECT_EQ(codes.size(), 48u);
+    for (std::int16_t i = 1; i <= DECK_SIZE; ++i) EXPECT_EQ(EXPECTED[i - 1], deck[i]) << "entry " << i;
 }
 
 TEST(Cards, FoundationIdsFollowSuits)
