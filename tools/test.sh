@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Sets up whatever is missing, builds the native and the Windows builds, and runs every test:
 # natively, then under Wine on a private Xvfb display.
+#
+# usage: tools/test.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/arguments.sh
+source "$root/tools/arguments.sh"
+case "${1:-}" in
+  "") ;;
+  --help) show_usage; exit 0 ;;
+  *) refuse "takes no arguments, not '$1'" ;;
+esac
 cd "$root"
 
 bash tools/setup.sh

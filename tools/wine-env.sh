@@ -64,10 +64,11 @@ prepare_wine_prefix() {
   touch "$ready"
 }
 
-# start_own_display [WIDTHxHEIGHT [kill|wait]]: an Xvfb display of the calling script's own, at 24
-# bits so that colours read back exactly, exported as DISPLAY (1280x1024 by default). When the
-# script ends, its prefix's Wine processes end first, killed or (wait) waited for, and then the
-# display goes: nothing started here outlives the script. Takes the script's EXIT trap.
+# start_own_display [WIDTHxHEIGHT [kill|wait|leave]]: an Xvfb display of the calling script's own,
+# at 24 bits so that colours read back exactly, exported as DISPLAY (1280x1024 by default). When
+# the script ends, its prefix's Wine processes end first, killed or (wait) waited for, or left to
+# the script (leave), and then the display goes: nothing started here outlives the script. Takes
+# the script's EXIT trap.
 start_own_display() {
   local size="${1:-1280x1024}" display_file
   _solitario_end_wine="${2:-wait}"
@@ -80,11 +81,26 @@ start_own_display() {
   rm -f "$display_file"
 }
 
-_end_own_display() {
-  if [ "$_solitario_end_wine" = kill ]; then
-    wineserver -k >/dev/null 2>&1 || true
-  else
-    wineserver -w 2>/dev/null || true
+# use_display GIVEN [WIDTHxHEIGHT [kill|wait|leave]]: the display GIVEN (":N", as the script's
+# --display names it), or, when GIVEN is empty, a display of the script's own (start_own_display).
+# Either way the prefix's Wine processes end with the script as start_own_display says; a
+# display given is left running. Takes the script's EXIT trap.
+use_display() {
+  if [ -z "$1" ]; then
+    start_own_display "${2:-1280x1024}" "${3:-wait}"
+    return
   fi
-  kill "$_solitario_xvfb_pid" 2>/dev/null || true
+  export DISPLAY="$1"
+  _solitario_end_wine="${3:-wait}"
+  _solitario_xvfb_pid=""
+  trap _end_own_display EXIT
+}
+
+_end_own_display() {
+  case "$_solitario_end_wine" in
+    kill) wineserver -k >/dev/null 2>&1 || true ;;
+    wait) wineserver -w 2>/dev/null || true ;;
+    *) ;;  # leave: the script ends what it started itself
+  esac
+  if [ -n "$_solitario_xvfb_pid" ]; then kill "$_solitario_xvfb_pid" 2>/dev/null || true; fi
 }

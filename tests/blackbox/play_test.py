@@ -14,7 +14,6 @@ own import of GetLocalTime at a fixed time (no library is preloaded, so it works
 with it, that window manager is started on the display and the game runs in --prefix, a prefix
 that leaves its windows to the window manager, as a player's does.
 """
-import argparse
 import os
 import random
 import signal
@@ -26,6 +25,8 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 CAPTION = "^Solitario Brevan$"
 TABLE_GREEN = (0, 166, 0)
@@ -59,6 +60,8 @@ BACKGROUND = (10, 10)
 # The centre of the close box, from the top-right corner of the window's frame: of the caption
 # that Wine draws itself when unmanaged, of the title bar of openbox's and fluxbox's frames.
 CLOSE_BOX_FROM_TOP_RIGHT = {False: (15, 11), True: (10, 10)}
+# The window managers whose frames the close box above is measured for.
+WINDOW_MANAGERS = ["openbox", "fluxbox"]
 # A second click this soon after the first on the same pile arrives as a double click.
 DOUBLE_CLICK_GAP_SECONDS = 0.05
 
@@ -482,15 +485,18 @@ def stop_window_manager(manager):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("exe")
-    parser.add_argument("--launcher", required=True)
-    parser.add_argument("--cards", required=True)
-    parser.add_argument("--replay", required=True)
-    parser.add_argument("--window-manager")
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("exe", type=arguments.existing_file)
+    parser.add_argument("--launcher", required=True, type=arguments.existing_file)
+    parser.add_argument("--cards", required=True, type=arguments.existing_folder)
+    parser.add_argument("--replay", required=True, type=arguments.existing_file)
+    parser.add_argument("--window-manager", choices=WINDOW_MANAGERS)
     parser.add_argument("--prefix")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
+    if bool(args.window_manager) != bool(args.prefix):
+        parser.error("--window-manager and --prefix go together: a prefix that leaves its windows "
+                     "to the window manager")
     random.seed(1)
     Game.launcher = args.launcher
     Game.managed = bool(args.window_manager)

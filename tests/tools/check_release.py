@@ -20,6 +20,8 @@ import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checker import Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 LISTING = ["Solitario.exe", "LEEME.txt", "LICENSE.txt"]
 # A date and permissions no checkout or build ever gives its files.
@@ -116,9 +118,14 @@ def check_packing_again(check, zip_path, exe, leeme, licence, packer):
 
 
 def main():
-    if len(sys.argv) != 8:
-        sys.exit(__doc__.strip())
-    zip_path, exe, leeme, licence, packer, source_dir, build_dir = sys.argv[1:]
+    parser = arguments.Parser(__doc__)
+    for name in ("ZIP", "EXE", "LEEME", "LICENSE", "PACKER"):
+        parser.add_argument(name.lower(), metavar=name, type=arguments.existing_file)
+    for name in ("SOURCE_DIR", "BUILD_DIR"):
+        parser.add_argument(name.lower(), metavar=name, type=arguments.existing_folder)
+    args = parser.parse_args()
+    zip_path, exe, leeme, licence, packer = args.zip, args.exe, args.leeme, args.license, args.packer
+    source_dir, build_dir = args.source_dir, args.build_dir
     check = Checker()
     with zipfile.ZipFile(zip_path) as archive:
         check_listing(check, archive, exe, leeme, licence)
