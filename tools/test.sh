@@ -44,8 +44,9 @@ ctest --test-dir "$native" --output-on-failure || status=1
 start_own_display 1280x1024 kill
 
 prepare_wine_prefix
-# A player's kind of prefix, for the black-box game under a window manager.
-prepare_wine_prefix "$SOLITARIO_BUILD/wm-prefix" play
+# A prefix that leaves windows to the window manager, as a player's does, for the black-box game
+# under a window manager.
+prepare_wine_prefix "$SOLITARIO_BUILD/wm-prefix" wm-test
 if [ "$SOLITARIO_BUILD" != "$windows" ]; then
   echo "== the shipped 32-bit build, read without running it"
   ctest --test-dir "$windows" --output-on-failure -L '^read_not_run$' || status=1
