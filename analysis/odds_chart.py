@@ -166,10 +166,15 @@ def main():
     args = parser.parse_args()
     values, hours, passes = read_odds(args.odds)
     exact = read_odds(args.perfect) if args.perfect else None
+    drawn = chart(values, hours, passes, exact)
     partial = args.svg + ".part"
-    with open(partial, "w", encoding="utf-8") as svg:
-        svg.write(chart(values, hours, passes, exact))
-    os.replace(partial, args.svg)
+    try:
+        with open(partial, "w", encoding="utf-8") as svg:
+            svg.write(drawn)
+        os.replace(partial, args.svg)
+    finally:
+        if os.path.exists(partial):
+            os.remove(partial)
 
 
 if __name__ == "__main__":

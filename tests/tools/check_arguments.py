@@ -81,6 +81,7 @@ SCRIPTS = [
     ("tools/release_zip.py", ["a.zip", "no-such.exe", FILE, FILE], "no-such.exe"),
     ("tools/setup.sh", ["x"], "'x'"),
     ("tools/test.sh", ["x"], "'x'"),
+    ("tests/analysis/check_odds_script.py", ["no-such-folder"], "no-such-folder"),
     ("tests/blackbox/play_test.py",
      [FILE, "--launcher", FILE, "--cards", "docs", "--replay", FILE, "--window-manager", "twm"],
      "twm"),
