@@ -51,8 +51,13 @@ WIN_LINES_BY_WIDTH = [0, 2, 1]
 PROMPT_WAIT_SECONDS = 1.0
 # Always clicking the waste when its card fits loses this deal in 50 clicks.
 LOSS_TIME = "12:00:00.000"
-# A deal that some sequence of clicks wins (the replay tool's solver finds the shortest).
-WIN_TIME = "12:00:02.000"
+# A deal that some sequence of clicks wins: the solver's shortest script for it is 148 clicks
+# long, the fewest of the first five seconds after noon. Its milliseconds are not 0, so that a
+# stopped clock that lost them would deal another game (12:00:03.000 takes 203 clicks).
+WIN_TIME = "12:00:03.678"
+WIN_CLICKS = 148
+# The README's picture: the deal of this time some way in.
+SCREENSHOT_TIME = "12:00:02.000"
 # The date the stopped clock shows; the deal depends on the time of day only.
 FIXED_DATE = "2026-12-12"
 # A point of the green table that no pile covers.
@@ -402,8 +407,9 @@ def win_then_no(exe, replay, cards, where):
     """Wins the deal of WIN_TIME with the solver's clicks, the last one a double click on the
     waste, and answers No at the win prompt."""
     clicks = replay.solve(WIN_TIME)
-    if not check(clicks is not None and clicks.endswith("W"),
-                 f"{where}: the solver finds a winning script for {WIN_TIME}"):
+    if not check(clicks is not None and clicks.endswith("W") and len(clicks) == WIN_CLICKS,
+                 f"{where}: the solver finds a winning script of {WIN_CLICKS} clicks for {WIN_TIME} "
+                 f"({len(clicks) if clicks else 'no'} clicks)"):
         return
     game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
     try:
@@ -440,8 +446,8 @@ def close_by(exe, how, where):
 
 def screenshot(exe, replay, path):
     """The picture of the README: a game some way in."""
-    clicks, _ = replay.always_play(WIN_TIME)
-    game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
+    clicks, _ = replay.always_play(SCREENSHOT_TIME)
+    game = Game(exe, f"{FIXED_DATE} {SCREENSHOT_TIME}")
     try:
         game.play(clicks[:60])
         time.sleep(0.5)
