@@ -31,7 +31,9 @@ positive_integer GAMES "$games"
 
 # shellcheck source=tools/wine-env.sh
 source "$root/tools/wine-env.sh"
-wineserver -p 60 >/dev/null 2>&1 || true  # a warm server, as after the first launch of a session
+# A warm server, as after the first launch of a session, for 60 s after the last program ends.
+# The time must be attached to -p: "-p 60" makes the server stay for good.
+wineserver -p60 >/dev/null 2>&1 || true
 
 started=""
 cleanup() {
