@@ -3,13 +3,19 @@
 
 usage: odds_chart.py ODDS_TXT OUT_SVG [PERFECT_ALL_TXT]
 
+OUT_SVG is written beside itself and moved into place once whole.
+
 Top: the win rate by hour of the day, always-play (exact, every deal) and perfect play: exact
 from `replay --odds --perfect-all` when PERFECT_ALL_TXT is given, else from the sample of
 ODDS_TXT with its 95 % interval. Bottom: how many passes the wins took, as a share of the wins
 of each strategy. Standard library only; the SVG is written by hand.
 """
+import os
 import sys
 from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import arguments  # noqa: E402
 
 WIDTH, HEIGHT = 860, 640
 LEFT, RIGHT = 70, 30
@@ -152,12 +158,23 @@ def chart(values, hours, passes, exact=None):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
-        sys.exit(__doc__.strip().splitlines()[2])
-    values, hours, passes = read_odds(sys.argv[1])
-    exact = read_odds(sys.argv[3]) if len(sys.argv) == 4 else None
-    with open(sys.argv[2], "w", encoding="utf-8") as svg:
-        svg.write(chart(values, hours, passes, exact))
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("odds", metavar="ODDS_TXT", type=arguments.existing_file)
+    parser.add_argument("svg", metavar="OUT_SVG")
+    parser.add_argument("perfect", metavar="PERFECT_ALL_TXT", nargs="?",
+                        type=arguments.existing_file)
+    args = parser.parse_args()
+    values, hours, passes = read_odds(args.odds)
+    exact = read_odds(args.perfect) if args.perfect else None
+    drawn = chart(values, hours, passes, exact)
+    partial = args.svg + ".part"
+    try:
+        with open(partial, "w", encoding="utf-8") as svg:
+            svg.write(drawn)
+        os.replace(partial, args.svg)
+    finally:
+        if os.path.exists(partial):
+            os.remove(partial)
 
 
 if __name__ == "__main__":

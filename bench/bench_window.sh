@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
 # Launch-to-window time, memory and idle CPU of the game, beside Wine's own Minesweeper in the
 # same run, then the black-box latency of a stock click (X click to the new card on screen).
-# Needs the Windows build, a prepared prefix (tools/test.sh makes both) and a display.
-#   DISPLAY=:N bench/bench_window.sh [runs] [games for the click latency]
-# Ends only the processes it started: other games and tests may share the display and the prefix.
+#
+# usage: bench/bench_window.sh [--display :N] [RUNS (5) [GAMES (20)]]
+#
+# RUNS launches of each program; GAMES games for the click latency. Needs the Windows build and a
+# prepared prefix (tools/test.sh makes both); starts a display of its own (or uses the one
+# --display names). Ends only the processes it started: other games and tests may share the
+# display and the prefix.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/arguments.sh
+source "$root/tools/arguments.sh"
+display=""
+counts=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --help) show_usage; exit 0 ;;
+    --display) needs_value "$1" $#; x_display "$2"; display="$2"; shift 2 ;;
+    -[0-9]*) counts+=("$1"); shift ;;  # a negative number, refused below as such
+    -*) refuse "unknown option '$1'" ;;
+    *) counts+=("$1"); shift ;;
+  esac
+done
+[ ${#counts[@]} -le 2 ] || refuse "at most two numbers, RUNS and GAMES: '${counts[*]:2}' is more"
+runs="${counts[0]:-5}"
+games="${counts[1]:-20}"
+positive_integer RUNS "$runs"
+positive_integer GAMES "$games"
+
 # shellcheck source=tools/wine-env.sh
 source "$root/tools/wine-env.sh"
-runs="${1:-5}"
-games="${2:-20}"
-wineserver -p 60 >/dev/null 2>&1 || true  # a warm server, as after the first launch of a session
+# A warm server, as after the first launch of a session, for 60 s after the last program ends.
+# The time must be attached to -p: "-p 60" makes the server stay for good.
+wineserver -p60 >/dev/null 2>&1 || true
 
 started=""
 cleanup() {
@@ -19,7 +42,9 @@ cleanup() {
     wait "$started" 2>/dev/null || true
   fi
 }
-trap cleanup EXIT
+use_display "$display" 1280x1024 leave
+prepare_wine_prefix
+trap 'cleanup; _end_own_display' EXIT
 
 # Resident memory of a process by kind of mapping, from /proc/PID/smaps, in KiB.
 memory_by_mapping() {  # pid, executable's file name

@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,12 +18,19 @@
 #include "draw/text.h"
 #include "ui/controller.h"
 #include "ui/main_window.h"
+#include "tests/command_line.h"
 
 using namespace solitario;
 
 namespace {
 
 constexpr int DEFAULT_ROUNDS = 400;
+constexpr char PROGRAM[] = "click_bench";
+constexpr char USAGE[] =
+    "usage: click_bench [ROUNDS (400) | --one-click]\n"
+    "Times a stock click on the real window, where its time goes, and a deal with the window's\n"
+    "event pump, over ROUNDS rounds. --one-click makes a single stock click between two marks\n"
+    "that a wineserver trace shows (bench/count_requests.sh).\n";
 constexpr int DEALS = 20;
 constexpr int LAST_TWO_CARD_TURN = 46;  // from here on a click may turn a single card
 constexpr int CLICK_X = 50;
@@ -129,12 +136,24 @@ void DrawPanelText()
 
 }  // namespace
 
-// The number of rounds may be given as the one argument. With "--one-click" the program makes a
-// single stock click between two marks that a wineserver trace shows (bench/count_requests.sh).
 int main(int argc, char** argv)
 {
-    const bool oneClick = argc > 1 && std::strcmp(argv[1], "--one-click") == 0;
-    const int rounds = argc > 1 && !oneClick ? std::max(1, std::atoi(argv[1])) : DEFAULT_ROUNDS;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc > 2) return solitario::testing::Refuse(PROGRAM, "takes one argument at most");
+    const bool oneClick = first == "--one-click";
+    int rounds = DEFAULT_ROUNDS;
+    unsigned long long number = 0;
+    if (!first.empty() && !oneClick) {
+        if (!solitario::testing::ParseNumber(argv[1], 1, INT_MAX, number)) {
+            return solitario::testing::Refuse(PROGRAM, "wants a number of rounds from 1 up or --one-click, not '" +
+                                                           first + "'");
+        }
+        rounds = static_cast<int>(number);
+    }
     QueryPerformanceFrequency(&frequency);
     HWND window = CreateMainWindow(nullptr);
     StartMainWindow(window, CountingCallback);

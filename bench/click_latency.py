@@ -8,7 +8,6 @@ of the root window per look). Starts and ends its games as those tests do, so it
 Needs DISPLAY and the Wine environment of tools/wine-env.sh. Prints figures, not a verdict.
 """
 
-import argparse
 import ctypes
 import ctypes.util
 import os
@@ -20,6 +19,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "blackbox"))
 import screen  # noqa: E402
 from play_test import Game  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import arguments  # noqa: E402
 
 # Client-area pixels at 96 dpi with the standard dialog font (the tests' prefix): a point well
 # inside the stock, and a rectangle well inside the waste's card picture.
@@ -111,15 +113,17 @@ def memory_by_mapping(pid, exe):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--games", type=int, default=10)
-    parser.add_argument("--clicks", type=int, default=MAX_CLICKS_PER_GAME,
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("--games", type=arguments.positive_int, default=10)
+    parser.add_argument("--clicks", type=arguments.positive_int, default=MAX_CLICKS_PER_GAME,
                         help=f"clicks per game, at most {MAX_CLICKS_PER_GAME}")
     parser.add_argument("--memory-after", action="store_true",
                         help="print the last game's resident memory after its clicks")
-    parser.add_argument("exe")
+    parser.add_argument("exe", type=arguments.existing_file)
     options = parser.parse_args()
-    clicks = max(1, min(options.clicks, MAX_CLICKS_PER_GAME))
+    if options.clicks > MAX_CLICKS_PER_GAME:
+        parser.error(f"--clicks: at most {MAX_CLICKS_PER_GAME} clicks a game, not {options.clicks}")
+    clicks = options.clicks
     pointer = Pointer()
     latencies = []
     for number in range(options.games):

@@ -6,15 +6,25 @@
 // captioned "Solitario Brevan". Prints one line: "pid P answers 1 windows W gdi G bitmap B ...".
 #include <windows.h>
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gdi_handle_table.h"
+#include "tests/command_line.h"
 
 namespace {
 
 constexpr UINT ANSWER_TIMEOUT_MS = 5000;
+constexpr char PROGRAM[] = "process_census";
+constexpr char USAGE[] =
+    "usage: process_census [PID | --x-window ID]\n"
+    "Counts what a running game holds: its GDI objects by type, its windows, and whether it\n"
+    "answers a message within 5 s. The game by process id, by the X window of its main window\n"
+    "(decimal), or else the first window captioned \"Solitario Brevan\".\n";
+// X window ids are 32-bit.
+constexpr unsigned long long MAX_X_WINDOW = ULONG_MAX;
 
 struct Windows {
     DWORD process;
@@ -67,16 +77,35 @@ HWND WindowOfXWindow(unsigned long id)
 
 int main(int argc, char** argv)
 {
+    using solitario::testing::ParseNumber;
+    using solitario::testing::Refuse;
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const int expected = first == "--x-window" ? 3 : first.empty() ? 1 : 2;
+    if (argc != expected) {
+        return Refuse(PROGRAM, first == "--x-window" && argc == 2 ? "--x-window needs a value"
+                                                                   : "too many arguments");
+    }
     DWORD process = 0;
-    if (argc > 2 && std::strcmp(argv[1], "--x-window") == 0) {
-        HWND game = WindowOfXWindow(std::strtoul(argv[2], nullptr, 0));
+    unsigned long long number = 0;
+    if (first == "--x-window") {
+        if (!ParseNumber(argv[2], 1, MAX_X_WINDOW, number)) {
+            return Refuse(PROGRAM, "--x-window wants an X window id in decimal, not '" + std::string(argv[2]) + "'");
+        }
+        HWND game = WindowOfXWindow(static_cast<unsigned long>(number));
         if (!game) {
             std::printf("no window for X window %s\n", argv[2]);
             return 1;
         }
         GetWindowThreadProcessId(game, &process);
-    } else if (argc > 1) {
-        process = std::strtoul(argv[1], nullptr, 10);
+    } else if (!first.empty()) {
+        if (!ParseNumber(argv[1], 1, ULONG_MAX, number)) {
+            return Refuse(PROGRAM, "wants a process id or --x-window ID, not '" + first + "'");
+        }
+        process = static_cast<DWORD>(number);
     }
     if (!process) {
         HWND game = FindWindowW(L"#32770", L"Solitario Brevan");

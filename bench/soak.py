@@ -13,7 +13,6 @@ prompt answered Yes with the mouse, and at the end the window closed with its cl
 DISPLAY and the Wine environment of tools/wine-env.sh with unmanaged windows (bench/soak.sh gives
 both); prints figures, not a verdict, and ends only the game it started.
 """
-import argparse
 import os
 import random
 import re
@@ -24,6 +23,8 @@ from collections import Counter
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "blackbox"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import arguments  # noqa: E402
 import screen  # noqa: E402
 from play_test import (FOUNDATIONS, PILE_CENTRE, STOCK, WASTE, YES, Game, click_at,  # noqa: E402
                        close_box, xdotool)
@@ -37,6 +38,10 @@ CAPTION_BUTTON = (51, 11)
 MINIMISED_WIDTH = 160
 PROMPT_LOOK_S = 0.05
 CENSUS_FIELDS = re.compile(r"(\w+) (-?\d+)")
+# A slope through fewer samples than this is no figure: the first sample is taken before the first
+# event, so with three samples the start-up alone makes the line (a 2-minute run once showed
+# 8,547 KiB per 1,000 events that way). Too few samples are said as such.
+MIN_SAMPLES_FOR_SLOPE = 5
 
 
 class Soak:
@@ -144,24 +149,28 @@ class Soak:
 
 
 def slope(points):
-    """Least squares slope of (x, y) points, per 1,000 of x."""
+    """Least squares slope of (x, y) points, per 1,000 of x; None through too few points."""
     points = [(x, y) for x, y in points if y is not None]
-    if len(points) < 2:
-        return float("nan")
+    if len(points) < MIN_SAMPLES_FOR_SLOPE:
+        return None
     n = len(points)
     mx = sum(x for x, _ in points) / n
     my = sum(y for _, y in points) / n
     sxx = sum((x - mx) ** 2 for x, _ in points)
-    return 1000 * sum((x - mx) * (y - my) for x, y in points) / sxx if sxx else float("nan")
+    return 1000 * sum((x - mx) * (y - my) for x, y in points) / sxx if sxx else None
+
+
+def slope_text(value, width):
+    return f"{value:{width}.2f}" if value is not None else f"{'too few':>{width}}"
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("exe")
-    parser.add_argument("--census", required=True)
-    parser.add_argument("--minutes", type=float, default=10)
-    parser.add_argument("--sample-every", type=int, default=300)
-    parser.add_argument("--seed", type=int, default=1)
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("exe", type=arguments.existing_file)
+    parser.add_argument("--census", required=True, type=arguments.existing_file)
+    parser.add_argument("--minutes", type=arguments.positive_number, default=10)
+    parser.add_argument("--sample-every", type=arguments.positive_int, default=300)
+    parser.add_argument("--seed", type=arguments.whole_number, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     random.seed(args.seed)  # the press-and-hold times of play_test's clicks
@@ -192,12 +201,16 @@ def main():
     print("chosen: " + ", ".join(f"{kind} {count}" for kind, count in soak.kinds.most_common()))
     samples = soak.samples
     half = [s for s in samples if s["events"] >= samples[-1]["events"] / 2]
+    if len(half) < MIN_SAMPLES_FOR_SLOPE:
+        print(f"too few samples for a slope: {len(samples)} over the whole run, {len(half)} over its "
+              f"second half; a slope needs {MIN_SAMPLES_FOR_SLOPE}: run longer or sample more "
+              f"often (--sample-every)")
     print("slope per 1,000 events            whole run   second half")
     for figure in ["rss_kib", "gdi", "bitmap", "dc", "region", "font", "brush", "windows"]:
         whole = slope([(s["events"], s.get(figure)) for s in samples])
         second = slope([(s["events"], s.get(figure)) for s in half])
         first, last = samples[0].get(figure), samples[-1].get(figure)
-        print(f"  {figure:28s} {whole:10.2f}  {second:12.2f}   ({first} -> {last})")
+        print(f"  {figure:28s} {slope_text(whole, 10)}  {slope_text(second, 12)}   ({first} -> {last})")
     return 0 if soak.crashes == 0 and soak.hangs == 0 and code == 0 else 1
 
 

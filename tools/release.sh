@@ -4,12 +4,21 @@
 # prints its SHA-256. It builds and packs only, and never runs the game, so it works where
 # 32-bit programs cannot run.
 #
+# usage: tools/release.sh [--verify]
 #   tools/release.sh            the release of the tree as it is now, into dist/
 #   tools/release.sh --verify   builds the committed HEAD twice, in two fresh clones at
 #                               different paths, one after the other, and checks that both give
 #                               the same executable and the same zip, byte for byte
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/arguments.sh
+source "$root/tools/arguments.sh"
+[ $# -le 1 ] || refuse "takes at most one argument, --verify"
+case "${1:-}" in
+  "" | --verify) ;;
+  --help) show_usage; exit 0 ;;
+  *) refuse "unknown argument '$1'" ;;
+esac
 cd "$root"
 
 release() {
@@ -68,5 +77,4 @@ verify() {
 case "${1:-}" in
   "") release ;;
   --verify) verify ;;
-  *) sed -n '2,10p' "${BASH_SOURCE[0]}" >&2; exit 2 ;;
 esac

@@ -9,8 +9,9 @@ checkout did to their line ends.
 """
 
 import os
-import sys
 import zipfile
+
+import arguments
 
 # The earliest date a zip entry can hold.
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
@@ -41,9 +42,12 @@ def entry(name, mode):
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__.strip())
-    zip_path, exe, leeme, licence = sys.argv[1:]
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("zip", metavar="ZIP")
+    for name in ("EXE", "LEEME", "LICENSE"):
+        parser.add_argument(name.lower(), metavar=name, type=arguments.existing_file)
+    args = parser.parse_args()
+    zip_path, exe, leeme, licence = args.zip, args.exe, args.leeme, args.license
     with open(exe, "rb") as f:
         program = f.read()
     members = [

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages only, whatever the build, the game and the tests need and is
 # not there yet. Safe to run again: it does nothing when everything is present.
+#
+# usage: tools/setup.sh
 set -euo pipefail
+# shellcheck source=tools/arguments.sh
+source "$(dirname "${BASH_SOURCE[0]}")/arguments.sh"
+case "${1:-}" in
+  "") ;;
+  --help) show_usage; exit 0 ;;
+  *) refuse "takes no arguments, not '$1'" ;;
+esac
 
 packages=(
   cmake make g++ googletest libgtest-dev git

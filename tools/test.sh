@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Sets up whatever is missing, builds the native and the Windows builds, and runs every test:
 # natively, then under Wine on a private Xvfb display.
+#
+# usage: tools/test.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/arguments.sh
+source "$root/tools/arguments.sh"
+case "${1:-}" in
+  "") ;;
+  --help) show_usage; exit 0 ;;
+  *) refuse "takes no arguments, not '$1'" ;;
+esac
 cd "$root"
 
 bash tools/setup.sh
@@ -35,8 +44,9 @@ ctest --test-dir "$native" --output-on-failure || status=1
 start_own_display 1280x1024 kill
 
 prepare_wine_prefix
-# A player's kind of prefix, for the black-box game under a window manager.
-prepare_wine_prefix "$SOLITARIO_BUILD/wm-prefix" play
+# A prefix that leaves windows to the window manager, as a player's does, for the black-box game
+# under a window manager.
+prepare_wine_prefix "$SOLITARIO_BUILD/wm-prefix" wm-test
 if [ "$SOLITARIO_BUILD" != "$windows" ]; then
   echo "== the shipped 32-bit build, read without running it"
   ctest --test-dir "$windows" --output-on-failure -L '^read_not_run$' || status=1

@@ -23,9 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/command_line.h"
+
 namespace {
 
-constexpr int EXIT_BAD_COMMAND_LINE = 2;
+constexpr char PROGRAM[] = "clock_launcher";
+constexpr char USAGE[] =
+    "usage: clock_launcher YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe\n"
+    "Runs PROGRAM with its clock stopped at that local date and time (its own import of\n"
+    "GetLocalTime answers it) and exits with its exit code; 2 for a bad command line, 3 when the\n"
+    "program cannot be started or its import cannot be set.\n";
 constexpr int EXIT_NOT_PATCHED = 3;
 constexpr DWORD WAIT_FOR_ENTRY_MS = 20000;
 constexpr DWORD POLL_MS = 1;
@@ -239,10 +246,20 @@ bool ParseTime(const wchar_t* date, const wchar_t* clock, SYSTEMTIME& time)
 
 int wmain(int argc, wchar_t** argv)
 {
+    using solitario::testing::Printable;
+    using solitario::testing::Refuse;
+    if (argc == 2 && std::wcscmp(argv[1], L"--help") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc != 4) return Refuse(PROGRAM, "wants a date, a time and a program");
     SYSTEMTIME time{};
-    if (argc != 4 || !ParseTime(argv[1], argv[2], time)) {
-        std::fputs("usage: clock_launcher YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe\n", stderr);
-        return EXIT_BAD_COMMAND_LINE;
+    if (!ParseTime(argv[1], argv[2], time)) {
+        return Refuse(PROGRAM, "no such date and time: " + Printable(argv[1]) + " " + Printable(argv[2]) +
+                                   ", want YYYY-MM-DD HH:MM:SS.mmm");
+    }
+    if (GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES) {
+        return Refuse(PROGRAM, "no file " + Printable(argv[3]));
     }
     std::wstring commandLine = L"\"" + std::wstring(argv[3]) + L"\"";
     STARTUPINFOW startup{};

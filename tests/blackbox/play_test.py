@@ -14,7 +14,6 @@ own import of GetLocalTime at a fixed time (no library is preloaded, so it works
 with it, that window manager is started on the display and the game runs in --prefix, a prefix
 that leaves its windows to the window manager, as a player's does.
 """
-import argparse
 import os
 import random
 import signal
@@ -26,6 +25,8 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 CAPTION = "^Solitario Brevan$"
 TABLE_GREEN = (0, 166, 0)
@@ -50,8 +51,13 @@ WIN_LINES_BY_WIDTH = [0, 2, 1]
 PROMPT_WAIT_SECONDS = 1.0
 # Always clicking the waste when its card fits loses this deal in 50 clicks.
 LOSS_TIME = "12:00:00.000"
-# A deal that some sequence of clicks wins (the replay tool's solver finds the shortest).
-WIN_TIME = "12:00:02.000"
+# A deal that some sequence of clicks wins: the solver's shortest script for it is 148 clicks
+# long, the fewest of the first five seconds after noon. Its milliseconds are not 0, so that a
+# stopped clock that lost them would deal another game (12:00:03.000 takes 203 clicks).
+WIN_TIME = "12:00:03.678"
+WIN_CLICKS = 148
+# The README's picture: the deal of this time some way in.
+SCREENSHOT_TIME = "12:00:02.000"
 # The date the stopped clock shows; the deal depends on the time of day only.
 FIXED_DATE = "2026-12-12"
 # A point of the green table that no pile covers.
@@ -59,6 +65,8 @@ BACKGROUND = (10, 10)
 # The centre of the close box, from the top-right corner of the window's frame: of the caption
 # that Wine draws itself when unmanaged, of the title bar of openbox's and fluxbox's frames.
 CLOSE_BOX_FROM_TOP_RIGHT = {False: (15, 11), True: (10, 10)}
+# The window managers whose frames the close box above is measured for.
+WINDOW_MANAGERS = ["openbox", "fluxbox"]
 # A second click this soon after the first on the same pile arrives as a double click.
 DOUBLE_CLICK_GAP_SECONDS = 0.05
 
@@ -399,8 +407,9 @@ def win_then_no(exe, replay, cards, where):
     """Wins the deal of WIN_TIME with the solver's clicks, the last one a double click on the
     waste, and answers No at the win prompt."""
     clicks = replay.solve(WIN_TIME)
-    if not check(clicks is not None and clicks.endswith("W"),
-                 f"{where}: the solver finds a winning script for {WIN_TIME}"):
+    if not check(clicks is not None and clicks.endswith("W") and len(clicks) == WIN_CLICKS,
+                 f"{where}: the solver finds a winning script of {WIN_CLICKS} clicks for {WIN_TIME} "
+                 f"({len(clicks) if clicks else 'no'} clicks)"):
         return
     game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
     try:
@@ -437,8 +446,8 @@ def close_by(exe, how, where):
 
 def screenshot(exe, replay, path):
     """The picture of the README: a game some way in."""
-    clicks, _ = replay.always_play(WIN_TIME)
-    game = Game(exe, f"{FIXED_DATE} {WIN_TIME}")
+    clicks, _ = replay.always_play(SCREENSHOT_TIME)
+    game = Game(exe, f"{FIXED_DATE} {SCREENSHOT_TIME}")
     try:
         game.play(clicks[:60])
         time.sleep(0.5)
@@ -482,15 +491,18 @@ def stop_window_manager(manager):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("exe")
-    parser.add_argument("--launcher", required=True)
-    parser.add_argument("--cards", required=True)
-    parser.add_argument("--replay", required=True)
-    parser.add_argument("--window-manager")
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("exe", type=arguments.existing_file)
+    parser.add_argument("--launcher", required=True, type=arguments.existing_file)
+    parser.add_argument("--cards", required=True, type=arguments.existing_folder)
+    parser.add_argument("--replay", required=True, type=arguments.existing_file)
+    parser.add_argument("--window-manager", choices=WINDOW_MANAGERS)
     parser.add_argument("--prefix")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
+    if bool(args.window_manager) != bool(args.prefix):
+        parser.error("--window-manager and --prefix go together: a prefix that leaves its windows "
+                     "to the window manager")
     random.seed(1)
     Game.launcher = args.launcher
     Game.managed = bool(args.window_manager)

@@ -7,7 +7,12 @@ prints, for the time 12:00:00.000 and for RandomState 0 (the time 00:00:00.000),
 of the stock table in row order and, for every dealt card, how many draws it took.
 """
 
+import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 MULTIPLIER = 134775813
 MODULUS = 2 ** 32
@@ -39,6 +44,7 @@ def deal(state):
 
 
 def main():
+    arguments.Parser(__doc__).parse_args()
     for name, state in (("12:00:00.000", seed(12, 0, 0, 0)), ("RandomState 0", 0)):
         rows, draws = deal(state)
         print(f"{name} (seed {state:#010x}):")

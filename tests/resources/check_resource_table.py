@@ -10,7 +10,6 @@ also be, byte for byte, the one the artwork renders for its code (DIR/<code>.bmp
 Prints every mismatch and exits with 1 if there is any.
 """
 
-import argparse
 import colorsys
 import os
 import re
@@ -23,6 +22,8 @@ import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checker import Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 2, 3, 14, 24
 LANG_EN_US = 1033
@@ -311,10 +312,10 @@ def check_table(table, rendered=None):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--rendered", help="folder of the rendered card pictures, <code>.bmp")
-    parser.add_argument("executables", nargs="+", metavar="EXE")
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("--rendered", type=arguments.existing_folder,
+                        help="folder of the rendered card pictures, <code>.bmp")
+    parser.add_argument("executables", nargs="+", metavar="EXE", type=arguments.existing_file)
     args = parser.parse_args()
     status = 0
     for path in args.executables:

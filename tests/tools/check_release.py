@@ -20,8 +20,14 @@ import pefile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checker import Checker  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 LISTING = ["Solitario.exe", "LEEME.txt", "LICENSE.txt"]
+# The texts as Notepad of every Windows the game runs on shows them: older ones break lines only
+# at CR LF, and all of them read UTF-8 as such (the accents of LEEME) only after a byte-order mark.
+WINDOWS_TEXTS = ["LEEME.txt", "LICENSE.txt"]
+UTF8_BOM = b"\xef\xbb\xbf"
 # A date and permissions no checkout or build ever gives its files.
 OTHER_DATE = 1_700_000_000
 OTHER_MODE = 0o600
@@ -46,6 +52,21 @@ def check_listing(check, archive, exe, leeme, licence):
     for name, source in (("LEEME.txt", leeme), ("LICENSE.txt", licence)):
         check.expect(text_lines(archive.read(name)) == text_lines(read(source)),
                      f"{name} in the zip is not the text of {source}")
+    for name in WINDOWS_TEXTS:
+        check_windows_text(check, name, archive.read(name))
+
+
+def check_windows_text(check, name, data):
+    """The bytes of a text of the zip: a byte-order mark first, and every line ended by CR LF."""
+    check.expect(data.startswith(UTF8_BOM), f"{name} in the zip does not start with UTF-8's "
+                                            f"byte-order mark: {data[:3]!r}")
+    lines = data.split(b"\n")
+    bare = sum(1 for line in lines[:-1] if not line.endswith(b"\r"))
+    ended = [line[:-1] if line.endswith(b"\r") else line for line in lines[:-1]] + lines[-1:]
+    lone_cr = sum(line.count(b"\r") for line in ended)
+    check.expect(len(lines) > 1 and bare == 0 and lone_cr == 0,
+                 f"{name} in the zip: {len(lines) - 1} line ends, {bare} of them LF without CR, "
+                 f"{lone_cr} CR without LF")
 
 
 def time_stamps(pe):
@@ -116,9 +137,14 @@ def check_packing_again(check, zip_path, exe, leeme, licence, packer):
 
 
 def main():
-    if len(sys.argv) != 8:
-        sys.exit(__doc__.strip())
-    zip_path, exe, leeme, licence, packer, source_dir, build_dir = sys.argv[1:]
+    parser = arguments.Parser(__doc__)
+    for name in ("ZIP", "EXE", "LEEME", "LICENSE", "PACKER"):
+        parser.add_argument(name.lower(), metavar=name, type=arguments.existing_file)
+    for name in ("SOURCE_DIR", "BUILD_DIR"):
+        parser.add_argument(name.lower(), metavar=name, type=arguments.existing_folder)
+    args = parser.parse_args()
+    zip_path, exe, leeme, licence, packer = args.zip, args.exe, args.leeme, args.license, args.packer
+    source_dir, build_dir = args.source_dir, args.build_dir
     check = Checker()
     with zipfile.ZipFile(zip_path) as archive:
         check_listing(check, archive, exe, leeme, licence)

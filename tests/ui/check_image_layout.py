@@ -9,9 +9,13 @@ Reads the PE headers with pefile, so the 32-bit build is checked without being r
 Prints every finding and exits with 1 if there is any.
 """
 
+import os
 import sys
 
 import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 PAGE_SIZE = 4096
 
@@ -35,14 +39,15 @@ def problems_of(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip())
-    problems = problems_of(sys.argv[1])
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("exe", metavar="EXE", type=arguments.existing_file)
+    exe = parser.parse_args().exe
+    problems = problems_of(exe)
     for problem in problems:
-        print(f"{sys.argv[1]}: {problem}")
+        print(f"{exe}: {problem}")
     if problems:
         return 1
-    print(f"{sys.argv[1]}: every section starts on a page, no debug sections")
+    print(f"{exe}: every section starts on a page, no debug sections")
     return 0
 
 

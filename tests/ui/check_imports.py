@@ -10,9 +10,13 @@ Prints every finding and exits with 1 if there is any.
 """
 
 import re
+import os
 import sys
 
 import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import arguments  # noqa: E402
 
 SYSTEM_CLOCK = ("kernel32.dll", "GetLocalTime")
 # The C runtime's calendar and clock functions, in every width (_time32, _localtime64_s, ...).
@@ -44,14 +48,15 @@ def problems_of(table):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip())
-    problems = problems_of(imports(sys.argv[1]))
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("exe", metavar="EXE", type=arguments.existing_file)
+    exe = parser.parse_args().exe
+    problems = problems_of(imports(exe))
     for problem in problems:
-        print(f"{sys.argv[1]}: {problem}")
+        print(f"{exe}: {problem}")
     if problems:
         return 1
-    print(f"{sys.argv[1]}: reads the time of day through {SYSTEM_CLOCK[1]} only")
+    print(f"{exe}: reads the time of day through {SYSTEM_CLOCK[1]} only")
     return 0
 
 

@@ -11,6 +11,7 @@
 
 #include "core/cards.h"
 #include "image_symbols.h"
+#include "tests/command_line.h"
 
 namespace solitario::testing {
 
@@ -310,14 +311,40 @@ int CampaignMain(int argc, char** argv)
     // Sites called this often or less are failed at every call; busier ones at the first call
     // in each context, unless every call is asked for.
     constexpr int EVERY_CALL_UP_TO = 30;
+    constexpr char PROGRAM[] = "fault_campaign_tests --campaign";
+    // Each job's game takes a band of the screen; sixteen bands fit a display X servers allow.
+    constexpr unsigned long long MAX_JOBS = 16;
     bool everyK = false;
     int jobs = 2;
     std::string only;
-    for (int i = 1; i < argc; ++i) {
+    // argv[1] is --campaign.
+    for (int i = 2; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--every-k") everyK = true;
-        if (flag == "--jobs" && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
-        if (flag == "--function" && i + 1 < argc) only = argv[++i];
+        if (flag == "--help") {
+            std::printf("usage: fault_campaign_tests --campaign [--jobs N (2)] [--every-k] [--function NAME]\n"
+                        "The fault campaign (bench/fault_campaign.sh runs it with a display of its own).\n");
+            return 0;
+        }
+        if (flag == "--every-k") {
+            everyK = true;
+            continue;
+        }
+        if (flag != "--jobs" && flag != "--function") return Refuse(PROGRAM, "unknown argument " + flag);
+        if (i + 1 >= argc) return Refuse(PROGRAM, flag + " needs a value");
+        const std::string value = argv[++i];
+        unsigned long long number = 0;
+        if (flag == "--jobs") {
+            if (!ParseNumber(value.c_str(), 1, MAX_JOBS, number)) {
+                return Refuse(PROGRAM, "--jobs wants a whole number from 1 to " + std::to_string(MAX_JOBS) +
+                                           ", not '" + value + "'");
+            }
+            jobs = static_cast<int>(number);
+        } else {
+            if (faults::FunctionNamed(value) == faults::Function::Count) {
+                return Refuse(PROGRAM, "--function wants a function the switch can fail, not '" + value + "'");
+            }
+            only = value;
+        }
     }
     const DWORD cleanStart = GetTickCount();
     const ChildRun clean = RunChild({}, 300 * SECONDS);

@@ -16,10 +16,10 @@
 // messages of the caption and the frame.
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -27,6 +27,7 @@
 
 #include "core/cards.h"
 #include "draw/gdi.h"
+#include "tests/command_line.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ constexpr int LIVENESS_EVERY = 500;
 constexpr DWORD SETTLE_MS = 300;
 constexpr int DEFAULT_MESSAGES = 5000;
 constexpr unsigned DEFAULT_SEED = 1;
+constexpr char PROGRAM[] = "hostile_messages";
+constexpr char USAGE[] =
+    "usage: hostile_messages GAME.exe [--messages N (5000)] [--seed S (1)] [--pictures PREFIX]\n"
+    "Sends the game N random messages from a stream seeded with S, then WM_CLOSE; the game must\n"
+    "not crash or hang, must play no card and start no game, and must end with exit code 0.\n"
+    "With --pictures, a table that changed is written to PREFIX-before.ppm and PREFIX-after.ppm.\n";
 
 struct Game {
     PROCESS_INFORMATION process{};
@@ -375,17 +382,45 @@ int Fail(const Game& game, const char* what)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: hostile_messages GAME.exe [--messages N] [--seed S] [--pictures PREFIX]\n");
-        return 2;
+    using solitario::testing::ParseNumber;
+    using solitario::testing::Refuse;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+    }
+    if (argc < 2) return Refuse(PROGRAM, "give the game's executable");
+    const std::string exe = argv[1];
+    if (exe.rfind("--", 0) == 0) return Refuse(PROGRAM, "the game's executable comes first, not " + exe);
+    if (GetFileAttributesW(Wide(argv[1]).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return Refuse(PROGRAM, "no file " + exe);
     }
     long messages = DEFAULT_MESSAGES;
     unsigned seed = DEFAULT_SEED;
     std::string pictures;  // where to write the table before and after, when it changed
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--messages") == 0) messages = std::atol(argv[i + 1]);
-        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        if (std::strcmp(argv[i], "--pictures") == 0) pictures = argv[i + 1];
+    for (int i = 2; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option != "--messages" && option != "--seed" && option != "--pictures") {
+            return Refuse(PROGRAM, "unknown argument " + option);
+        }
+        if (i + 1 >= argc) return Refuse(PROGRAM, option + " needs a value");
+        const char* value = argv[i + 1];
+        unsigned long long number = 0;
+        if (option == "--messages") {
+            if (!ParseNumber(value, 1, LONG_MAX, number)) {
+                return Refuse(PROGRAM, "--messages wants a whole number from 1 up, not '" + std::string(value) + "'");
+            }
+            messages = static_cast<long>(number);
+        } else if (option == "--seed") {
+            if (!ParseNumber(value, 0, UINT_MAX, number)) {
+                return Refuse(PROGRAM, "--seed wants a whole number from 0 up, not '" + std::string(value) + "'");
+            }
+            seed = static_cast<unsigned>(number);
+        } else {
+            if (*value == 0) return Refuse(PROGRAM, "--pictures wants a file name prefix");
+            pictures = value;
+        }
     }
     Game game;
     if (!Start(Wide(argv[1]), game)) return Fail(game, "the game's window never appeared");
