@@ -392,6 +392,11 @@ int CampaignMain(int argc, char** argv)
             }
         }
     }
+    if (runs.empty()) {
+        // A campaign that fails nothing finds nothing: that is no clean result.
+        std::printf("the game's code has no call site of %s: nothing to fail\n", only.c_str());
+        return 1;
+    }
     std::printf("faulted runs: %zu (%s), %d at a time\n", runs.size(),
                 everyK ? "every call of every site, once and from then on"
                        : "every call of sites called up to 30 times, the first call in each context of the others; "
