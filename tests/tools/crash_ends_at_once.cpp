@@ -31,7 +31,8 @@ constexpr std::size_t SHOWN_CHARACTERS = 100;
 
 int Crash()
 {
-    volatile int* nothing = nullptr;
+    // The pointer itself volatile: the compiler cannot see that it is null and must read.
+    volatile int* volatile nothing = nullptr;
     return *nothing;
 }
 
