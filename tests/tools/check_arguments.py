@@ -82,6 +82,7 @@ SCRIPTS = [
     ("tools/setup.sh", ["x"], "'x'"),
     ("tools/test.sh", ["x"], "'x'"),
     ("tests/analysis/check_odds_script.py", ["no-such-folder"], "no-such-folder"),
+    ("tests/analysis/decider_arguments_test.sh", ["x"], "decider_check"),
     ("tests/bench/check_soak.py", ["x"], "x"),
     ("tests/blackbox/play_test.py",
      [FILE, "--launcher", FILE, "--cards", "docs", "--replay", FILE, "--window-manager", "twm"],
