@@ -1,5 +1,6 @@
-// Owners of GDI handles: one type per release call, so that every handle is released by
-// construction. DeleteObject and DeleteDC appear nowhere else in the program.
+// Owners of GDI handles, and of the window DCs and hooks of the window system: one type per
+// release call, so that every handle is released by construction. DeleteObject, DeleteDC,
+// ReleaseDC and UnhookWindowsHookEx appear nowhere else in the program.
 #pragma once
 
 #include <windows.h>
@@ -80,6 +81,22 @@ public:
 private:
     HWND window_;
     HDC dc_;
+};
+
+// A hook of the window system, removed when it goes.
+class OwnedHook {
+public:
+    explicit OwnedHook(HHOOK hook) : hook_(hook) {}
+    OwnedHook(const OwnedHook&) = delete;
+    OwnedHook& operator=(const OwnedHook&) = delete;
+    ~OwnedHook()
+    {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    explicit operator bool() const { return hook_ != nullptr; }
+
+private:
+    HHOOK hook_;
 };
 
 // A stock object of the same kind as `object` (pen, brush or font), or null for other kinds.

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "draw/dc_messages.h"
 
 namespace solitario {
-
-HWND mainWindow = nullptr;
 
 namespace {
 
@@ -19,6 +18,9 @@ constexpr int PEN_WIDTH = 1;
 constexpr int NAME_CAPACITY = 32;
 constexpr Colour RGB_BITS = 0xFFFFFFu;  // a colour is taken by its low 24 bits
 
+// Every surface whose window exists, oldest first. A window's storage is no place for them: any
+// program can rewrite it, and a record read back from there would be whatever it wrote.
+std::vector<std::unique_ptr<DrawingSurface>> surfaces;
 DrawingSurface* selected = nullptr;
 HWND playersPress = nullptr;  // the surface whose static class is handling a player's press
 
@@ -43,9 +45,7 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     // Not the platform's: the static class would select its font into the value and paint.
     if (NamesNoDeviceContext(message, wParam)) return 0;
-    // Read straight from the control rather than through SurfaceOf: a procedure subclassed on
-    // top of this one hides it from SurfaceOf, yet the record is there and must still be freed.
-    auto* surface = reinterpret_cast<DrawingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    DrawingSurface* surface = SurfaceOf(window);
     if (!surface) {
         // No record, or none any more: the control is a plain static.
         const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
@@ -74,9 +74,9 @@ LRESULT CALLBACK SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
         return 1;  // the owner-drawn copy covers every pixel
     case WM_NCDESTROY: {
-        std::unique_ptr<DrawingSurface> owned(surface);
         if (selected == surface) selected = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        surfaces.erase(std::find_if(surfaces.begin(), surfaces.end(),
+                                    [surface](const auto& kept) { return kept.get() == surface; }));
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(staticProc));
         return CallWindowProcW(staticProc, window, message, wParam, lParam);
     }
@@ -99,11 +99,13 @@ namespace {
 
 // The record of a surface with its backing bitmap selected into its own DC, or null when the
 // platform cannot give one of them: a surface that cannot hold a picture has nothing to show.
-std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, int controlId, int width, int height)
+std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, HWND parent, int controlId, int width,
+                                                  int height)
 {
     auto surface = std::make_unique<DrawingSurface>();
     surface->controlId = controlId;
     surface->window = window;
+    surface->parent = parent;
     surface->units = {width, height};
     RECT client{};
     if (!GetClientRect(window, &client)) return nullptr;
@@ -135,7 +137,7 @@ HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                                   instance, nullptr);
     if (!window) return nullptr;
-    std::unique_ptr<DrawingSurface> surface = MakeSurfaceRecord(window, controlId, width, height);
+    std::unique_ptr<DrawingSurface> surface = MakeSurfaceRecord(window, parent, controlId, width, height);
     if (!surface) {
         // Absent, as a surface that could not be created: a control without its picture would
         // show whatever its DC held, for as long as the window lives.
@@ -159,7 +161,7 @@ HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x,
     }
 
     surface->staticProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(surface.release()));
+    surfaces.push_back(std::move(surface));
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SurfaceProc));
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return window;
@@ -168,18 +170,21 @@ HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x,
 DrawingSurface* SurfaceOf(HWND window)
 {
     if (!window) return nullptr;
-    if (GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(SurfaceProc)) {
-        return nullptr;
+    for (const auto& surface : surfaces) {
+        if (surface->window == window) return surface.get();
     }
-    return reinterpret_cast<DrawingSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return nullptr;
+}
+
+DrawingSurface* SurfaceWithId(std::int32_t controlId)
+{
+    // The program makes its surfaces in one window; tests that open a second one draw in that.
+    return surfaces.empty() ? nullptr : SurfaceOf(GetDlgItem(surfaces.back()->parent, controlId));
 }
 
 DrawingSurface* SelectedSurface() { return selected; }
 
-void SelectSurface(std::int32_t controlId)
-{
-    selected = mainWindow ? SurfaceOf(GetDlgItem(mainWindow, controlId)) : nullptr;
-}
+void SelectSurface(std::int32_t controlId) { selected = SurfaceWithId(controlId); }
 
 void SetColours(Colour foreground, Colour background)
 {
@@ -321,7 +326,7 @@ bool PaintSurface(const DRAWITEMSTRUCT& item)
 
 Colour SurfacePixel(std::int32_t controlId, int x, int y)
 {
-    const DrawingSurface* surface = mainWindow ? SurfaceOf(GetDlgItem(mainWindow, controlId)) : nullptr;
+    const DrawingSurface* surface = SurfaceWithId(controlId);
     return surface ? GetPixel(surface->dc.Get(), x, y) : CLR_INVALID;
 }
 

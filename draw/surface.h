@@ -29,10 +29,6 @@ constexpr Colour BLACK = RGB_COLOUR(0, 0, 0);
 // Each component clamped to 0..255.
 Colour MakeColour(int red, int green, int blue);
 
-// The main window; surfaces are found among its children by control id. Set by the window
-// layer right after the window is created.
-extern HWND mainWindow;
-
 struct DrawingSurface {
     int controlId = 0;
     SIZE units{};   // W x H dialog units
@@ -51,19 +47,25 @@ struct DrawingSurface {
     POINT position{};  // where text continues, in pixels
     int lineHeight = 0;
     HWND window = nullptr;
+    HWND parent = nullptr;  // the window it was made in
     WNDPROC staticProc = nullptr;
 };
 
 // Creates the static control of a surface from its rectangle in dialog units (converted with the
 // parent's font), gives it its backing bitmap in the 3-D face colour, and hands it `font`.
+// The surfaces' records are kept here, in the drawing layer's own memory, from their creation
+// to their windows' end, and nowhere else: another program can rewrite what a window stores.
 HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x, int y, int width,
                           int height, HFONT font);
 
 // The surface behind a control, or null when the window is not a surface.
 DrawingSurface* SurfaceOf(HWND window);
+// The control with this id in the window that surfaces were last made in, if it is a surface.
+DrawingSurface* SurfaceWithId(std::int32_t controlId);
 // The selected surface, or null after a SelectSurface that found none.
 DrawingSurface* SelectedSurface();
 
+// Selects SurfaceWithId(controlId).
 void SelectSurface(std::int32_t controlId);
 void SetColours(Colour foreground, Colour background);
 void ClearSurface();

@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/cards.h"
 #include "draw/dc_messages.h"
@@ -12,8 +14,12 @@
 #include "draw/text.h"
 #include "ui/controller.h"
 #include "ui/dialog_template.h"
+#include "ui/platform_loops.h"
+#include "ui/timer_callback_guard.h"
 
 namespace solitario {
+
+HWND mainWindow = nullptr;
 
 namespace {
 
@@ -40,6 +46,7 @@ constexpr SurfacePlace SURFACE_PLACES[] = {
 
 // What the main window keeps while it exists; freed at WM_NCDESTROY.
 struct WindowBookkeeping {
+    HWND window = nullptr;
     Colour background = TABLE_GREEN;
     OwnedBrush backgroundBrush;
     Colour text = 0;
@@ -48,7 +55,16 @@ struct WindowBookkeeping {
     // it runs only when WM_NCDESTROY is left to it, and this window answers that message itself.
     // The surfaces, the only other users, are destroyed before their parent gets WM_NCDESTROY.
     OwnedFont dialogFont;
+    // The dialog manager's own window procedure, which the guard passes every message on to, and
+    // the dialog procedure as the window gave it back once MainWindowProc was set.
+    WNDPROC dialogManager = nullptr;
+    LONG_PTR dialogProcedure = 0;
 };
+
+// One record per main window, kept in the program's own memory: any program can rewrite a
+// window's storage (DWLP_USER among it), and a pointer read back from there would be whatever it
+// wrote.
+std::vector<std::unique_ptr<WindowBookkeeping>> bookkeeping;
 
 std::int32_t modalResult = 0;
 HWND activeDialog = nullptr;
@@ -56,7 +72,17 @@ HWND ending = nullptr;  // the window whose EndMainWindow is sending its WM_CLOS
 
 WindowBookkeeping* BookkeepingOf(HWND window)
 {
-    return reinterpret_cast<WindowBookkeeping*>(GetWindowLongPtrW(window, DWLP_USER));
+    for (const auto& book : bookkeeping) {
+        if (book->window == window) return book.get();
+    }
+    return nullptr;
+}
+
+void ForgetBookkeeping(HWND window)
+{
+    bookkeeping.erase(std::remove_if(bookkeeping.begin(), bookkeeping.end(),
+                                     [window](const auto& book) { return book->window == window; }),
+                      bookkeeping.end());
 }
 
 // Keeps the erase of the window's background off its surfaces. The window has no
@@ -109,12 +135,31 @@ INT_PTR DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (window != ending) EndMainWindow(window, 0);
         return TRUE;
     case WM_NCDESTROY:
-        delete book;
-        SetWindowLongPtrW(window, DWLP_USER, 0);
+        ForgetBookkeeping(window);
+        EndPlatformLoops();
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+// The main window's procedure, in front of the dialog manager's. The dialog manager calls the
+// procedure it finds in DWLP_DLGPROC, and under Wine another program can write there (the write
+// is passed on to this thread): it is put back to MainWindowProc before the dialog manager reads
+// it. Every message is handled in a scope in which a platform loop may run.
+LRESULT CALLBACK DialogManagerGuard(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const PlatformLoopScope scope;
+    WNDPROC dialogManager = DefDlgProcW;
+    if (WindowBookkeeping* book = BookkeepingOf(window)) {
+        if (GetWindowLongPtrW(window, DWLP_DLGPROC) != book->dialogProcedure) {
+            SetWindowLongPtrW(window, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(MainWindowProc));
+            book->dialogProcedure = GetWindowLongPtrW(window, DWLP_DLGPROC);
+        }
+        if (book->dialogManager) dialogManager = book->dialogManager;
+    }
+    // The record may be gone when the call returns (WM_NCDESTROY frees it).
+    return CallWindowProcW(dialogManager, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -152,10 +197,14 @@ HWND CreateMainWindow(HWND parent)
     mainWindow = window;
 
     auto book = std::make_unique<WindowBookkeeping>();
+    book->window = window;
     book->text = GetSysColor(COLOR_WINDOWTEXT);
     book->backgroundBrush = OwnedBrush(CreateSolidBrush(book->background));
     book->dialogFont = OwnedFont(font);
-    SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(book.release()));
+    book->dialogProcedure = GetWindowLongPtrW(window, DWLP_DLGPROC);
+    book->dialogManager = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogManagerGuard)));
+    bookkeeping.push_back(std::move(book));
 
     for (const SurfacePlace& place : SURFACE_PLACES) {
         CreateDrawingSurface(window, instance, place.id, place.x, place.y, place.width,
@@ -204,6 +253,9 @@ std::int32_t RunMainWindow(HWND window)
 
 std::int32_t ShowMainWindow(HWND parent)
 {
+    // From before the first deal, which already takes messages, to the last message taken after
+    // the window has gone.
+    const TimerCallbackGuard timerCallbacks;
     HWND window = CreateMainWindow(parent);
     StartMainWindow(window, MainDialogCallback);
     return window ? RunMainWindow(window) : modalResult;

@@ -10,6 +10,10 @@ namespace solitario {
 
 using DialogCallback = std::int32_t (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The main window, set right after CreateMainWindow has made it and never cleared: the prompts
+// are owned by it.
+extern HWND mainWindow;
+
 std::int32_t ProgramMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine,
                          int showCommand);
 std::int32_t ShowMainWindow(HWND parent);

@@ -32,7 +32,7 @@ Picture DcPicture(HDC dc, int width, int height)
 
 Picture SurfacePicture(std::int32_t controlId)
 {
-    const DrawingSurface* surface = mainWindow ? SurfaceOf(GetDlgItem(mainWindow, controlId)) : nullptr;
+    const DrawingSurface* surface = SurfaceWithId(controlId);
     if (!surface) return {};
     return DcPicture(surface->dc.Get(), surface->pixels.cx, surface->pixels.cy);
 }

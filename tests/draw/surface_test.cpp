@@ -532,25 +532,29 @@ TEST_F(SurfaceTest, SurfaceSubclassedByAnotherProcedureKeepsItsWaysAndFreesItsPi
     EXPECT_EQ(LiveGdiHandles(), handles - 2);
 }
 
-TEST_F(SurfaceTest, MessagesReachingASurfaceWithoutItsRecordGoToTheStaticClass)
+// Any program can rewrite a control's GWLP_USERDATA; the surface's record is not kept there.
+TEST_F(SurfaceTest, ASurfaceKeepsItsWaysWhateverItsWindowStores)
 {
+    constexpr LONG_PTR UNMAPPED_ADDRESS = 0x10;  // the first 64 KiB are never mapped
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    PumpPending();
     HWND waste = GetDlgItem(window, ID_WASTE);
-    // A static of the same style that was never a surface says what the class itself answers.
-    HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_NOTIFY | SS_OWNERDRAW, 0, 0, 10, 10,
-                                 window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(plain, nullptr);
-    const LRESULT classAnswer = SendMessageW(plain, WM_GETDLGCODE, 0, 0);
-    DestroyWindow(plain);
-    ASSERT_NE(classAnswer, DLGC_WANTALLKEYS);
-
-    const LONG_PTR record = SetWindowLongPtrW(waste, GWLP_USERDATA, 0);
-    ASSERT_NE(record, 0);
-    EXPECT_EQ(SendMessageW(waste, WM_GETDLGCODE, 0, 0), classAnswer);
-    SendMessageW(waste, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(waste, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    RedrawWindow(waste, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(IsWindow(waste));
-    SetWindowLongPtrW(waste, GWLP_USERDATA, record);  // the window's end frees it
+    for (LONG_PTR stored : {UNMAPPED_ADDRESS, LONG_PTR{0}}) {
+        SCOPED_TRACE(stored);
+        SetWindowLongPtrW(waste, GWLP_USERDATA, stored);
+        ASSERT_EQ(GetWindowLongPtrW(waste, GWLP_USERDATA), stored);
+        EXPECT_NE(SurfaceOf(waste), nullptr);
+        EXPECT_EQ(SendMessageW(waste, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+        SetFocus(nullptr);
+        SendMessageW(waste, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(waste, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(GetFocus(), waste) << "the press did not reach the surface";
+        Paint(ID_WASTE, PAPER);
+        PaintCard(ID_WASTE, "#305");
+        const Picture backing = SurfacePicture(ID_WASTE);
+        EXPECT_FALSE(AllOf(backing, RECT{0, 0, backing.width, backing.height}, PAPER)) << "nothing was drawn";
+        EXPECT_TRUE(SamePicture(DcPicture(WindowDc(waste).Get(), backing.width, backing.height), backing));
+    }
 }
 
 }  // namespace

@@ -26,17 +26,16 @@
 #include <vector>
 
 #include "core/cards.h"
-#include "draw/gdi.h"
 #include "tests/command_line.h"
+#include "game_process.h"
 
 namespace {
 
 using namespace solitario;
+using solitario::testing::GameProcess;
+using solitario::testing::PlayerClick;
 
-constexpr wchar_t CAPTION[] = L"Solitario Brevan";
-constexpr int FIRST_SURFACE = ID_FOUNDATION_BASTOS;
 constexpr int SURFACE_COUNT = ID_INFO_PANEL - ID_FOUNDATION_BASTOS + 1;
-constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr UINT ANSWER_TIMEOUT_MS = 5000;  // a game that does not answer a message within this hangs
 constexpr DWORD EXIT_TIMEOUT_MS = 15000;
 constexpr int LIVENESS_EVERY = 500;
@@ -50,134 +49,18 @@ constexpr char USAGE[] =
     "not crash or hang, must play no card and start no game, and must end with exit code 0.\n"
     "With --pictures, a table that changed is written to PREFIX-before.ppm and PREFIX-after.ppm.\n";
 
-struct Game {
-    PROCESS_INFORMATION process{};
-    HWND window = nullptr;
-    RECT frame{};  // where the window was when the stream began
-    std::vector<HWND> surfaces;
-};
-
-struct WindowSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK KeepIfGameWindow(HWND window, LPARAM context)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t text[64] = {};
-    GetWindowTextW(window, text, 64);
-    if (owner != search->process || std::wcscmp(text, CAPTION) != 0 || !IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND FindGameWindow(DWORD processId)
-{
-    WindowSearch search{processId, nullptr};
-    EnumWindows(KeepIfGameWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-bool Start(const std::wstring& exe, Game& game)
-{
-    std::wstring line = L"\"" + exe + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &game.process)) {
-        return false;
-    }
-    const DWORD start = GetTickCount();
-    while (!(game.window = FindGameWindow(game.process.dwProcessId))) {
-        if (GetTickCount() - start > START_TIMEOUT_MS) return false;
-        Sleep(50);
-    }
-    for (int i = 0; i < SURFACE_COUNT; ++i) game.surfaces.push_back(GetDlgItem(game.window, FIRST_SURFACE + i));
-    GetWindowRect(game.window, &game.frame);
-    Sleep(SETTLE_MS);  // the first paints reach the screen
-    return true;
-}
-
-// The game's client area as the screen shows it now.
-std::vector<std::uint32_t> Shot(const Game& game)
-{
-    RECT client{};
-    GetClientRect(game.window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(game.window, &origin);
-    const int width = client.right, height = client.bottom;
-    const WindowDc screen(nullptr);
-    const MemoryDc copy(CreateCompatibleDC(screen.Get()));
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const OwnedBitmap bitmap(CreateDIBSection(screen.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const SelectionGuard selection(copy.Get(), bitmap.Get());
-    if (!bits || !selection) return {};  // nothing read: unlike any table, so a comparison fails
-    BitBlt(copy.Get(), 0, 0, width, height, screen.Get(), origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + width * height);
-    for (std::uint32_t& p : pixels) p &= 0xFFFFFFu;
-    return pixels;
-}
-
-// The game's client area once the game has repainted all of it from its pictures: the repaint
-// runs in the game's own time and Wine hands pixels to the screen lazily, so the screen is read
-// until it holds still.
-std::vector<std::uint32_t> Table(const Game& game)
-{
-    constexpr int STILL_READINGS = 3;
-    constexpr int MAX_READINGS = 50;
-    constexpr DWORD BETWEEN_READINGS_MS = 100;
-    SetWindowPos(game.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    RedrawWindow(game.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::vector<std::uint32_t> last = Shot(game);
-    for (int still = 1, readings = 1; still < STILL_READINGS && readings < MAX_READINGS; ++readings) {
-        Sleep(BETWEEN_READINGS_MS);
-        std::vector<std::uint32_t> now = Shot(game);
-        still = now == last ? still + 1 : 1;
-        last = std::move(now);
-    }
-    return last;
-}
-
-// A player's click on a control, through the input queue as the mouse gives it.
-void PlayerClick(HWND control)
-{
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = x * 65535 / (screenWidth - 1);
-    inputs[0].mi.dy = y * 65535 / (screenHeight - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 struct Tally {
     long sent = 0, posted = 0, refused = 0;  // refused: the platform would not deliver it
 };
 
 class Stream {
 public:
-    Stream(const Game& game, unsigned seed) : game_(game), random_(seed) {}
+    Stream(const GameProcess& game, unsigned seed) : game_(game), random_(seed) {}
 
     // One random message; false when the game did not answer a sent one in time.
     bool Next(Tally& tally)
     {
-        const HWND target = Pick(2) == 0 ? game_.window : game_.surfaces[Pick(SURFACE_COUNT)];
+        const HWND target = Pick(2) == 0 ? game_.Window() : game_.Surfaces()[Pick(SURFACE_COUNT)];
         switch (Pick(8)) {
         case 0: return Deliver(tally, target, WM_COMMAND, MAKEWPARAM(Id(), Code()), AnyWindow(), true);
         case 1: return Activation(tally, target);
@@ -208,9 +91,9 @@ private:
     {
         switch (Pick(4)) {
         case 0: return 0;
-        case 1: return reinterpret_cast<LPARAM>(game_.window);
+        case 1: return reinterpret_cast<LPARAM>(game_.Window());
         case 2: return static_cast<LPARAM>(Word());
-        default: return reinterpret_cast<LPARAM>(game_.surfaces[Pick(SURFACE_COUNT)]);
+        default: return reinterpret_cast<LPARAM>(game_.Surfaces()[Pick(SURFACE_COUNT)]);
         }
     }
     // Values where a message names a device context: none, small numbers, Wine's type bits of a
@@ -291,17 +174,17 @@ private:
         return Deliver(tally, target, message, Pick(2) ? MK_LBUTTON : static_cast<WPARAM>(Word()), at, false);
     }
 
-    const Game& game_;
+    const GameProcess& game_;
     std::mt19937 random_;
 };
 
 std::wstring Wide(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
 // A picture of the client area as a binary PPM, to look at what changed.
-void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pixels, const Game& game)
+void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pixels, const GameProcess& game)
 {
     RECT client{};
-    GetClientRect(game.window, &client);
+    GetClientRect(game.Window(), &client);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     std::fprintf(file, "P6 %ld %ld 255\n", client.right, client.bottom);
@@ -315,10 +198,10 @@ void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pix
 
 BOOL CALLBACK CloseOtherWindowOfTheGame(HWND window, LPARAM context)
 {
-    const auto* game = reinterpret_cast<const Game*>(context);
+    const auto* game = reinterpret_cast<const GameProcess*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != game->process.dwProcessId || window == game->window || !IsWindowVisible(window)) return TRUE;
+    if (owner != game->ProcessId() || window == game->Window() || !IsWindowVisible(window)) return TRUE;
     wchar_t caption[64] = {};
     GetWindowTextW(window, caption, 64);
     std::printf("      the game showed another window, \"%ls\": closed before the table is read\n", caption);
@@ -329,21 +212,21 @@ BOOL CALLBACK CloseOtherWindowOfTheGame(HWND window, LPARAM context)
 // Wine's system menu has an "About Wine" item, and the stream's keys can pick it: its box then
 // lies over the table in the game's own process until closed, as a player would close it. (A
 // prompt of the game's is closed too, but a game that ended has changed the table already.)
-void CloseOtherWindowsOfTheGame(const Game& game)
+void CloseOtherWindowsOfTheGame(const GameProcess& game)
 {
     EnumWindows(CloseOtherWindowOfTheGame, reinterpret_cast<LPARAM>(&game));
     Sleep(SETTLE_MS);
 }
 
 struct OverTable {
-    const Game* game;
+    const GameProcess* game;
     RECT table;  // the client area on the screen
 };
 
 BOOL CALLBACK PrintIfOverTable(HWND window, LPARAM context)
 {
     const auto* over = reinterpret_cast<const OverTable*>(context);
-    if (window == over->game->window) return FALSE;  // top to bottom: the rest lie under the game
+    if (window == over->game->Window()) return FALSE;  // top to bottom: the rest lie under the game
     RECT rect{}, common{};
     if (!IsWindowVisible(window) || !GetWindowRect(window, &rect) || !IntersectRect(&common, &rect, &over->table)) {
         return TRUE;
@@ -354,27 +237,26 @@ BOOL CALLBACK PrintIfOverTable(HWND window, LPARAM context)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     std::printf("      over the table: window %p of %s, class \"%ls\", caption \"%ls\", at (%ld, %ld)-(%ld, %ld)\n",
-                static_cast<void*>(window), process == over->game->process.dwProcessId ? "the game" : "another process",
+                static_cast<void*>(window), process == over->game->ProcessId() ? "the game" : "another process",
                 className, caption, rect.left, rect.top, rect.right, rect.bottom);
     return TRUE;
 }
 
 // What lies over the game's client area on the screen, and whether the game still runs: a table
 // that changed on the screen may be covered rather than played.
-void PrintWhatCoversTheTable(const Game& game)
+void PrintWhatCoversTheTable(const GameProcess& game)
 {
     OverTable over{&game, {}};
-    GetClientRect(game.window, &over.table);
-    MapWindowPoints(game.window, nullptr, reinterpret_cast<POINT*>(&over.table), 2);
+    GetClientRect(game.Window(), &over.table);
+    MapWindowPoints(game.Window(), nullptr, reinterpret_cast<POINT*>(&over.table), 2);
     EnumWindows(PrintIfOverTable, reinterpret_cast<LPARAM>(&over));
-    const bool runs = WaitForSingleObject(game.process.hProcess, 0) == WAIT_TIMEOUT;
-    std::printf("      the game %s\n", runs ? "still runs" : "has ended");
+    std::printf("      the game %s\n", game.Running() ? "still runs" : "has ended");
 }
 
-int Fail(const Game& game, const char* what)
+// The game, if it still runs, is ended when its owner goes.
+int Fail(const char* what)
 {
     std::printf("FAIL  %s\n", what);
-    if (game.process.hProcess) TerminateProcess(game.process.hProcess, 1);
     return 1;
 }
 
@@ -422,26 +304,23 @@ int main(int argc, char** argv)
             pictures = value;
         }
     }
-    Game game;
-    if (!Start(Wide(argv[1]), game)) return Fail(game, "the game's window never appeared");
-    const std::vector<std::uint32_t> fresh = Table(game);
-    PlayerClick(game.surfaces[ID_STOCK - FIRST_SURFACE]);
+    GameProcess game;
+    if (!game.Start(Wide(argv[1]))) return Fail("the game's window never appeared");
+    const std::vector<std::uint32_t> fresh = game.Table();
+    PlayerClick(game.Surface(ID_STOCK));
     Sleep(SETTLE_MS);
-    const std::vector<std::uint32_t> before = Table(game);
-    if (before == fresh) return Fail(game, "a player's click on the stock changed nothing on the screen");
+    const std::vector<std::uint32_t> before = game.Table();
+    if (before == fresh) return Fail("a player's click on the stock changed nothing on the screen");
     std::printf("ok    a player's click on the stock turned cards\n");
 
     Stream stream(game, seed);
     Tally tally;
     const DWORD start = GetTickCount();
     for (long i = 1; i <= messages; ++i) {
-        if (!stream.Next(tally)) return Fail(game, "the game did not answer a sent message within 5 s");
+        if (!stream.Next(tally)) return Fail("the game did not answer a sent message within 5 s");
         if (i % LIVENESS_EVERY == 0 || i == messages) {
-            DWORD_PTR result = 0;
-            if (WaitForSingleObject(game.process.hProcess, 0) == WAIT_OBJECT_0) return Fail(game, "the game ended during the stream");
-            if (!SendMessageTimeoutW(game.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_TIMEOUT_MS, &result)) {
-                return Fail(game, "the game stopped answering");
-            }
+            if (!game.Running()) return Fail("the game ended during the stream");
+            if (!game.Answers(ANSWER_TIMEOUT_MS)) return Fail("the game stopped answering");
         }
     }
     const double seconds = (GetTickCount() - start) / 1000.0;
@@ -449,22 +328,22 @@ int main(int argc, char** argv)
                 messages, seed, tally.sent, tally.posted, tally.refused, seconds);
     // Keys of the stream can open the system menu and move, size or minimise the window through
     // it, as a player can: that menu is closed and the window put back before the table is read.
-    PostMessageW(game.window, WM_CANCELMODE, 0, 0);
+    PostMessageW(game.Window(), WM_CANCELMODE, 0, 0);
     Sleep(SETTLE_MS);
     RECT now{};
-    GetWindowRect(game.window, &now);
-    if (IsIconic(game.window) || !EqualRect(&now, &game.frame)) {
+    GetWindowRect(game.Window(), &now);
+    if (IsIconic(game.Window()) || !EqualRect(&now, &game.Frame())) {
         std::printf("      the stream moved, sized or minimised the window through its system menu\n");
-        ShowWindow(game.window, SW_RESTORE);
-        SetWindowPos(game.window, nullptr, game.frame.left, game.frame.top, game.frame.right - game.frame.left,
-                     game.frame.bottom - game.frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(game.Window(), SW_RESTORE);
+        SetWindowPos(game.Window(), nullptr, game.Frame().left, game.Frame().top, game.Frame().right - game.Frame().left,
+                     game.Frame().bottom - game.Frame().top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     CloseOtherWindowsOfTheGame(game);
-    const std::vector<std::uint32_t> after = Table(game);
-    if (after.size() != before.size()) return Fail(game, "the window's client area changed size");
+    const std::vector<std::uint32_t> after = game.Table();
+    if (after.size() != before.size()) return Fail("the window's client area changed size");
     if (after != before) {
         RECT client{};
-        GetClientRect(game.window, &client);
+        GetClientRect(game.Window(), &client);
         RECT changed{client.right, client.bottom, 0, 0};
         long count = 0;
         for (int y = 0; y < client.bottom; ++y) {
@@ -482,16 +361,13 @@ int main(int argc, char** argv)
             WritePicture(pictures + "-before.ppm", before, game);
             WritePicture(pictures + "-after.ppm", after, game);
         }
-        return Fail(game, "the table changed: a card was played or a game started");
+        return Fail("the table changed: a card was played or a game started");
     }
     std::printf("ok    the table is as it was: no card played, no game started\n");
-    PostMessageW(game.window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(game.process.hProcess, EXIT_TIMEOUT_MS) != WAIT_OBJECT_0) {
-        return Fail(game, "WM_CLOSE did not end the game");
-    }
+    PostMessageW(game.Window(), WM_CLOSE, 0, 0);
     DWORD code = 0;
-    GetExitCodeProcess(game.process.hProcess, &code);
-    if (code != 0) return Fail(game, ("exit code " + std::to_string(code)).c_str());
+    if (!game.EndsWithin(EXIT_TIMEOUT_MS, code)) return Fail("WM_CLOSE did not end the game");
+    if (code != 0) return Fail(("exit code " + std::to_string(code)).c_str());
     std::printf("ok    WM_CLOSE ended the game with exit code 0\n");
     return 0;
 }

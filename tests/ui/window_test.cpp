@@ -319,6 +319,84 @@ TEST_F(WindowTest, CloseFromOutsideEndsTheRunWithResultZero)
     EXPECT_EQ(destroys, 1);
 }
 
+// A move or a size of the window runs the platform's loop, which reads the queue itself and
+// dispatches a close from outside from inside: the run must still end, and leave no quit message
+// behind for a later loop of the thread (a later window's prompt) to meet, with or without a loop.
+void CALLBACK EndStalledLoop(HWND, UINT, UINT_PTR, DWORD)
+{
+    runStalled = true;
+    PostQuitMessage(0);  // the platform's loop that still waits ends on it, one loop a tick
+}
+
+TEST_F(WindowTest, ACloseDuringAMoveOrSizeEndsTheRunAndLeavesNoQuitBehind)
+{
+    struct Case {
+        const char* what;
+        WPARAM command;
+        int times;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0}, {"a move", SC_MOVE, 1}, {"a size", SC_SIZE, 1}, {"a move inside a move", SC_MOVE, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!IsWindow(window)) window = CreateMainWindow(nullptr);
+        Start();
+        for (int i = 0; i < c.times; ++i) PostMessageW(window, WM_SYSCOMMAND, c.command, 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        runStalled = false;
+        // A thread's timer: one of the window's would go with it.
+        const UINT_PTR timer = SetTimer(nullptr, 0, STALLED_RUN_MS, EndStalledLoop);
+        EXPECT_EQ(RunMainWindow(window), 0);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(runStalled) << "the close left the platform's loop waiting";
+        EXPECT_FALSE(IsWindow(window));
+        MSG quit;
+        EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit message was left behind";
+    }
+}
+
+// Any program can rewrite the window's storage. What the window keeps is not kept there, and the
+// dialog procedure that the dialog manager calls from there is put back before it is called.
+int rogueCalls = 0;
+
+INT_PTR CALLBACK RogueDialogProcedure(HWND, UINT, WPARAM, LPARAM)
+{
+    ++rogueCalls;
+    return FALSE;
+}
+
+TEST_F(WindowTest, RewrittenWindowStorageLeavesTheWindowItsOwn)
+{
+    constexpr LONG_PTR UNMAPPED_ADDRESS = 0x10;  // the first 64 KiB are never mapped
+    struct Case {
+        const char* what;
+        int index;
+        LONG_PTR value;
+    };
+    const Case cases[] = {
+        {"DWLP_USER, an unmapped address", DWLP_USER, UNMAPPED_ADDRESS},
+        {"DWLP_USER, 0", DWLP_USER, 0},
+        {"DWLP_DLGPROC, another procedure", DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(RogueDialogProcedure)},
+        {"DWLP_DLGPROC, 0", DWLP_DLGPROC, 0},
+    };
+    Start();
+    const MemoryDc dc(CreateCompatibleDC(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowLongPtrW(window, c.index, c.value);
+        received.clear();
+        rogueCalls = 0;
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(ID_STOCK, STN_CLICKED), 0);
+        EXPECT_EQ(Commands().size(), 1u) << "the controller's callback no longer hears the window";
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(window, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(window)));
+        LOGBRUSH made{};
+        EXPECT_TRUE(brush && GetObjectW(brush, sizeof made, &made)) << "no brush for the background";
+        EXPECT_EQ(made.lbColor, TABLE_GREEN);
+        EXPECT_EQ(rogueCalls, 0);
+    }
+}
+
 TEST_F(WindowTest, EndMainWindowStoresItsResult)
 {
     Start();
