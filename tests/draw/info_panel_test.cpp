@@ -165,14 +165,22 @@ RECT CellOf(const Text& text, LONG right = PANEL_WIDTH, LONG bottom = PANEL_HEIG
     return ::testing::AssertionSuccess();
 }
 
-// The card picture as LoadCardBitmap scales it for the panel.
+// The card's picture as the panel shows it: the stored picture decoded from the resource's own
+// bytes, brought from 100 x 139 to 80 x 111 by the reference scaler.
 Picture SmallCard(CardCode code)
 {
-    const ResourceName name = CardResourceName(code);
-    BitmapImage image = LoadCardBitmap(name.View(), 80, 111);
-    Picture picture = ImagePicture(image);
-    ReleaseBitmap(image);
-    return picture;
+    return BlackOnWhiteScaled(ResourcePicture(code), PICTURE_AREA.right - PICTURE_AREA.left,
+                              PICTURE_AREA.bottom - PICTURE_AREA.top);
+}
+
+// `picture` laid on `canvas` with its top-left pixel at (x, y).
+void Lay(Canvas& canvas, const Picture& picture, int x, int y)
+{
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = 0; column < picture.width; ++column) {
+            SetPixel(canvas.Dc(), x + column, y + row, picture.At(column, row));
+        }
+    }
 }
 
 // The whole panel as it should look for a state: the green fill; the black frame from (0, 0) to
@@ -195,12 +203,8 @@ Picture ExpectedPanel(const GameState& state)
     };
     for (const Text& text : TextsOf(state)) write(text);
     if (state.previousShownIndex >= 1 && state.previousShownIndex <= DECK_SIZE) {
-        const ResourceName name = CardResourceName(state.stock[state.previousShownIndex].code);
-        BitmapImage image = LoadCardBitmap(name.View(), 80, 111);
-        if (image) {
-            BitBlt(canvas.Dc(), PICTURE_AREA.left, PICTURE_AREA.top, 80, 111, image.dc.Get(), 0, 0, SRCCOPY);
-        }
-        ReleaseBitmap(image);
+        const Picture small = SmallCard(state.stock[state.previousShownIndex].code);
+        if (small.width > 0) Lay(canvas, small, PICTURE_AREA.left, PICTURE_AREA.top);
     }
     write(Title());
     write(Subtitle());

@@ -71,6 +71,50 @@ Picture ResourcePicture(CardCode code)
     return picture;
 }
 
+namespace {
+
+// For each destination index along one axis, the source indices that fall in it.
+std::vector<std::vector<int>> AxisSources(int sourceLength, int destinationLength)
+{
+    std::vector<std::vector<int>> sources(static_cast<std::size_t>(destinationLength));
+    if (sourceLength <= 0 || destinationLength <= 0) return sources;
+    // The pixel holding the point (2 * index + 1) / 2 of the other axis, scaled by to / from:
+    // the smallest whole number d with 2 * from * (d + 1) >= (2 * index + 1) * to.
+    const auto holding = [](long long index, long long from, long long to) {
+        return static_cast<int>(((2 * index + 1) * to + 2 * from - 1) / (2 * from) - 1);
+    };
+    if (sourceLength >= destinationLength) {
+        for (int s = 0; s < sourceLength; ++s) {
+            sources[static_cast<std::size_t>(holding(s, sourceLength, destinationLength))].push_back(s);
+        }
+    } else {
+        for (int d = 0; d < destinationLength; ++d) {
+            sources[static_cast<std::size_t>(d)].push_back(holding(d, destinationLength, sourceLength));
+        }
+    }
+    return sources;
+}
+
+}  // namespace
+
+Picture BlackOnWhiteScaled(const Picture& source, int width, int height)
+{
+    constexpr Colour ALL_BITS = 0xFFFFFFu;
+    const auto columns = AxisSources(source.width, width);
+    const auto rows = AxisSources(source.height, height);
+    Picture scaled(width, height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Colour merged = ALL_BITS;
+            for (int sy : rows[static_cast<std::size_t>(y)]) {
+                for (int sx : columns[static_cast<std::size_t>(x)]) merged &= source.At(sx, sy);
+            }
+            scaled.At(x, y) = merged;
+        }
+    }
+    return scaled;
+}
+
 std::string ColourText(Colour colour)
 {
     char text[32];

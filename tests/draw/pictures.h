@@ -51,6 +51,14 @@ RECT InkBox(const Picture& picture, RECT area, Colour background);
 
 std::string ColourText(Colour colour);
 
+// `source` brought to width x height the way a BLACKONWHITE stretch does it, worked out here pixel by
+// pixel rather than asked of the platform. Along each axis on its own: when shrinking, each source
+// pixel goes to the destination pixel its centre falls in, a centre on a border going to the earlier
+// one; when stretching, each destination pixel takes the source pixel its own centre falls in. The
+// source pixels that meet in one destination pixel are ANDed bit by bit: black wins.
+Picture BlackOnWhiteScaled(const Picture& source, int width, int height);
+
+
 // A canvas in the screen's format, as a surface's backing bitmap is, for reference drawings.
 class Canvas {
 public:

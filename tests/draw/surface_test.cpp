@@ -283,25 +283,66 @@ TEST_F(SurfaceTest, LoadCardBitmapDeliversTheSizeAskedFor)
     }
 }
 
+// The reference scaler that the scaled cards are checked against, on a picture small enough to
+// work out by hand. Five columns into four: the centres of columns 0..4 fall at 0.4, 1.2, 2.0, 2.8
+// and 3.6, so columns 1 and 2 (2.0 on a border goes to the earlier pixel) meet in column 1. Three
+// rows into two: centres at 0.33, 1.0 and 1.67, rows 0 and 1 meet in row 0. Two columns into four
+// and one row into three: every destination pixel repeats the source pixel its centre is in.
+TEST(BlackOnWhiteScaledTest, MatchesPixelsWorkedOutByHand)
+{
+    const Colour A = 0xF0F0F0, B = 0x0FFF0F, C = 0xFF00FF, D = 0x123456, E = 0xFFFFFF;
+    const Colour F = 0x00FFFF, G = 0xFFFF00, H = 0x3C3C3C, I = 0xC3C3C3, J = 0x808080;
+    Picture source(5, 3, 0);
+    const Colour rows[3][5] = {{A, B, C, D, E}, {F, G, H, I, J}, {E, D, C, B, A}};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) source.At(x, y) = rows[y][x];
+    }
+    const Picture shrunk = BlackOnWhiteScaled(source, 4, 2);
+    const Colour expected[2][4] = {
+        {A & F, B & C & G & H, D & I, E & J},
+        {E, D & C, B, A},
+    };
+    ASSERT_EQ(shrunk.width, 4);
+    ASSERT_EQ(shrunk.height, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(shrunk.At(x, y), expected[y][x]) << x << ", " << y;
+    }
+
+    Picture pair(2, 1, 0);
+    pair.At(0, 0) = A;
+    pair.At(1, 0) = B;
+    // Centres 0.25, 0.75, 1.25, 1.75 of four columns over two; one row over three.
+    const Picture stretched = BlackOnWhiteScaled(pair, 4, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(stretched.At(x, y), x < 2 ? A : B) << x << ", " << y;
+    }
+}
+
 TEST_F(SurfaceTest, ScaledCardIsTheResourceStretchedWithBlackOnWhite)
 {
-    // Dropped pixels are ANDed into the kept ones: the stretch of the stored picture into
-    // 80 x 111 with BLACKONWHITE, as the platform does it.
-    const Picture resource = ResourcePicture(305);
-    ASSERT_EQ(resource.width, 100);
-    Canvas expected(80, 111, PAPER);
-    {
-        Canvas source(100, 139, PAPER);
-        for (int y = 0; y < 139; ++y) {
-            for (int x = 0; x < 100; ++x) SetPixel(source.Dc(), x, y, resource.At(x, y));
-        }
-        SetStretchBltMode(expected.Dc(), BLACKONWHITE);
-        StretchBlt(expected.Dc(), 0, 0, 80, 111, source.Dc(), 0, 0, 100, 139, SRCCOPY);
+    // The stored picture, decoded from the resource's own bytes, brought to each size by the
+    // reference scaler: dropped pixels ANDed into the kept ones.
+    struct Case {
+        CardCode code;
+        int width, height;
+    };
+    const Case cases[] = {
+        {305, 80, 111},  // the information panel's picture
+        {403, 80, 111},
+        {112, 50, 200},  // narrower and taller: a shrink across, a stretch down
+        {207, 99, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Picture resource = ResourcePicture(c.code);
+        ASSERT_EQ(resource.width, 100);
+        ASSERT_EQ(resource.height, 139);
+        const std::string name = "#" + std::to_string(c.code);
+        BitmapImage image = LoadCardBitmap(name, c.width, c.height);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(SamePicture(ImagePicture(image), BlackOnWhiteScaled(resource, c.width, c.height)));
+        ReleaseBitmap(image);
     }
-    BitmapImage image = LoadCardBitmap("#305", 80, 111);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(SamePicture(ImagePicture(image), expected.Read()));
-    ReleaseBitmap(image);
 }
 
 TEST_F(SurfaceTest, ReleaseBitmapFreesTheImagesHandles)

@@ -1,6 +1,8 @@
 // The main window as the platform sees it: geometry, the start signal, clicks, keys, resizing
 // and the end of the modal run.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,19 +82,84 @@ TEST_F(WindowTest, ClientAreaAndSurfacesHaveTheirPixelPlaces)
         EXPECT_EQ(rect.right - rect.left, place.width) << place.id;
         EXPECT_EQ(rect.bottom - rect.top, place.height) << place.id;
         HWND control = GetDlgItem(window, place.id);
-        EXPECT_EQ(GetWindowLongW(control, GWL_STYLE), 0x5000010D) << place.id;
         // Created in id order: each one follows the previous in the z-order.
         if (previous) {
             EXPECT_EQ(GetWindow(previous, GW_HWNDNEXT), control) << place.id;
         }
         previous = control;
     }
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), 0x84CE08D4u);  // still hidden
-    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
-    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZEBOX);
     wchar_t caption[64] = {};
     GetWindowTextW(window, caption, 64);
     EXPECT_STREQ(caption, L"Solitario Brevan");
+}
+
+// The styles each window must have, as numbers: the documented values of the platform's style
+// bits, written out here rather than taken from the program's headers.
+constexpr DWORD POPUP = 0x80000000, CHILD = 0x40000000, VISIBLE = 0x10000000;
+constexpr DWORD CLIP_SIBLINGS = 0x04000000, CAPTION = 0x00C00000 /* border and dialog frame */;
+constexpr DWORD SYSTEM_MENU = 0x00080000, THICK_FRAME = 0x00040000, MINIMIZE_BOX = 0x00020000;
+constexpr DWORD DIALOG_CENTER = 0x0800, DIALOG_MODAL_FRAME = 0x0080, DIALOG_SET_FONT = 0x0040;
+constexpr DWORD DIALOG_NO_FAIL_CREATE = 0x0010, DIALOG_3D_LOOK = 0x0004;
+constexpr DWORD STATIC_NOTIFY = 0x0100, STATIC_OWNER_DRAW = 0x000D;
+constexpr DWORD EX_DIALOG_MODAL_FRAME = 0x00000001, EX_WINDOW_EDGE = 0x00000100;
+constexpr DWORD EX_CONTROL_PARENT = 0x00010000;
+
+// A popup with a caption, a system menu, a sizing frame and a minimize box but no maximize box,
+// centred, with the dialog font and a modal frame. Created hidden: the start shows it.
+constexpr DWORD MAIN_WINDOW_STYLE = POPUP | CLIP_SIBLINGS | CAPTION | SYSTEM_MENU | THICK_FRAME | MINIMIZE_BOX |
+                                    DIALOG_CENTER | DIALOG_MODAL_FRAME | DIALOG_SET_FONT |
+                                    DIALOG_NO_FAIL_CREATE | DIALOG_3D_LOOK;
+static_assert(MAIN_WINDOW_STYLE == 0x84CE08D4, "the bits above, added up by hand");
+// Tab and the arrows move among its children; the modal frame and its edge are the platform's, for
+// a dialog with a modal frame and a caption.
+constexpr DWORD MAIN_WINDOW_EX_STYLE = EX_CONTROL_PARENT | EX_DIALOG_MODAL_FRAME | EX_WINDOW_EDGE;
+// Each surface: a visible owner-drawn static child that reports its clicks.
+constexpr DWORD SURFACE_STYLE = CHILD | VISIBLE | STATIC_NOTIFY | STATIC_OWNER_DRAW;
+static_assert(SURFACE_STYLE == 0x5000010D, "the bits above, added up by hand");
+constexpr DWORD SURFACE_EX_STYLE = 0;
+
+::testing::AssertionResult HasStyles(HWND window, DWORD style, DWORD exStyle)
+{
+    const auto actualStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto actualExStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    if (actualStyle == style && actualExStyle == exStyle) return ::testing::AssertionSuccess();
+    char text[160];
+    std::snprintf(text, sizeof text, "style %08lX, expected %08lX (bits %08lX differ); extended %08lX, expected %08lX",
+                  static_cast<unsigned long>(actualStyle), static_cast<unsigned long>(style),
+                  static_cast<unsigned long>(actualStyle ^ style), static_cast<unsigned long>(actualExStyle),
+                  static_cast<unsigned long>(exStyle));
+    return ::testing::AssertionFailure() << text;
+}
+
+TEST_F(WindowTest, EveryWindowHasItsStylesBeforeAndAfterTheStart)
+{
+    struct Case {
+        const char* what;
+        std::int32_t id;  // 0: the main window
+        DWORD style;
+        DWORD exStyle;
+    };
+    const Case cases[] = {
+        {"main window", 0, MAIN_WINDOW_STYLE, MAIN_WINDOW_EX_STYLE},
+        {"foundation of bastos", ID_FOUNDATION_BASTOS, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"foundation of copas", ID_FOUNDATION_COPAS, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"foundation of espadas", ID_FOUNDATION_ESPADAS, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"foundation of oros", ID_FOUNDATION_OROS, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"stock", ID_STOCK, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"waste", ID_WASTE, SURFACE_STYLE, SURFACE_EX_STYLE},
+        {"information panel", ID_INFO_PANEL, SURFACE_STYLE, SURFACE_EX_STYLE},
+    };
+    for (bool started : {false, true}) {
+        if (started) Start();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (started ? ", started" : ", before the start"));
+            HWND which = c.id == 0 ? window : GetDlgItem(window, c.id);
+            ASSERT_NE(which, nullptr);
+            // Only the main window changes at the start: it is shown.
+            const DWORD shown = c.id == 0 && started ? VISIBLE : 0;
+            EXPECT_TRUE(HasStyles(which, c.style | shown, c.exStyle));
+        }
+    }
 }
 
 TEST_F(WindowTest, OpensCentredInTheWorkArea)
