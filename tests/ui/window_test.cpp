@@ -110,8 +110,10 @@ constexpr DWORD MAIN_WINDOW_STYLE = POPUP | CLIP_SIBLINGS | CAPTION | SYSTEM_MEN
                                     DIALOG_CENTER | DIALOG_MODAL_FRAME | DIALOG_SET_FONT |
                                     DIALOG_NO_FAIL_CREATE | DIALOG_3D_LOOK;
 static_assert(MAIN_WINDOW_STYLE == 0x84CE08D4, "the bits above, added up by hand");
-// Tab and the arrows move among its children; the modal frame and its edge are the platform's, for
-// a dialog with a modal frame and a caption.
+// Tab and the arrows move among its children. The platform sets the control-parent bit on every
+// top-level dialog and the 3-D look on every dialog, whether the template asks or not, so those two
+// show no fault of the template; it adds the modal frame for a template's modal frame, and the edge
+// for a window with a frame.
 constexpr DWORD MAIN_WINDOW_EX_STYLE = EX_CONTROL_PARENT | EX_DIALOG_MODAL_FRAME | EX_WINDOW_EDGE;
 // Each surface: a visible owner-drawn static child that reports its clicks.
 constexpr DWORD SURFACE_STYLE = CHILD | VISIBLE | STATIC_NOTIFY | STATIC_OWNER_DRAW;
