@@ -54,9 +54,10 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
             advice.winnable += wins.Any() ? 1 : 0;
             stockWins += wins.stock ? 1 : 0;
             wasteWins += wins.waste ? 1 : 0;
-            if (count == 1 && candidate.unseens.count == 1 && wins.Any()) {
+            if (count == 1 && candidate.unseens.count == 1 && wins.Any() &&
+                shortestWinBudget_ > 0) {
                 const ShortestWin shortest =
-                    shortest_.From(MakeCompactDeal(deal.stock), moment, SHORTEST_WIN_BUDGET);
+                    shortest_.From(MakeCompactDeal(deal.stock), moment, shortestWinBudget_);
                 if (shortest.outcome == ShortestOutcome::Found) {
                     advice.shortestClicks = shortest.clicks;
                     advice.next = shortest.first;

@@ -60,6 +60,12 @@ struct Advice {
 
 class Advisor {
 public:
+    // A budget of 0 leaves the shortest win out: the advice is then the deciding solver's alone.
+    explicit Advisor(long shortestWinBudget = SHORTEST_WIN_BUDGET)
+        : shortestWinBudget_(shortestWinBudget)
+    {
+    }
+
     // The hint is the time of day the game of this record was first seen, when known.
     Advice See(const ScreenRecord& record, std::optional<int> hintMs = std::nullopt);
     const DealTracker& Tracker() const { return tracker_; }
@@ -71,6 +77,7 @@ private:
     MomentDecider decider_;
     ShortestWinSearch shortest_;
     std::optional<std::uint32_t> deciderSeed_;
+    long shortestWinBudget_;
 };
 
 }  // namespace solitario::pista

@@ -60,10 +60,14 @@ DealPattern PatternOf(const std::vector<ScreenRecord>& records)
         pin(record.cardsTurned - 1, record.previousTurned);
         if (!record.passSaved) pin(record.cardsTurned, record.waste);
     }
+    pattern.dealtTo = pattern.deepestPin;
     if (latest == nullptr) return pattern;
     const ScreenRecord& r = *latest;
     pattern.played = PlayedCards(r);
-    if (r.passes == 0) pattern.playedAtMostTo = r.cardsTurned;
+    if (r.passes == 0) {
+        pattern.playedAtMostTo = r.cardsTurned;
+        if (pattern.played != 0 && r.cardsTurned > pattern.dealtTo) pattern.dealtTo = r.cardsTurned;
+    }
     if (r.cardsTurned >= 2) {
         pattern.from = DeckIndex(r.previousTurned);
         if (r.waste != 0) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/shuffle.h"
 #include "pista/screen_record.h"
 
 namespace solitario::pista {
@@ -19,8 +18,10 @@ struct DealPattern {
     int deepestPin = 0;
     // Ordered-deck indices of the cards on the foundations in the last record, as bits.
     std::uint64_t played = 0;
-    // No card of `played` lies on a row above this one.
+    // Every card of `played` lies on this row or below.
     int playedAtMostTo = DECK_SIZE;
+    // The rows a seed must be dealt to before it fits: the pins and the played cards' reach.
+    int dealtTo = 0;
     // A stretch of rows holding only played cards: strictly between the rows of cards `from`
     // and `to` (ordered-deck indices; 0 for no stretch), and every row below both when
     // `goneBelow`. With `inOrder`, `from` lies on the lower row.
@@ -41,26 +42,55 @@ struct DealPattern {
 // from the last one.
 DealPattern PatternOf(const std::vector<ScreenRecord>& records);
 
+// The shuffle's draw (DrawRandomIndex) inline: a search of the whole day draws hundreds of
+// millions of them. A test holds it to the shuffle's own.
+constexpr std::uint32_t SHUFFLE_MULTIPLIER = 134775813;
+constexpr std::uint32_t SHUFFLE_INCREMENT = 1;
+constexpr int SHUFFLE_DRAW_BITS = 31;
+inline int DrawDeckIndex(std::uint32_t& state)
+{
+    state = state * SHUFFLE_MULTIPLIER + SHUFFLE_INCREMENT;
+    return 1 + static_cast<int>((std::uint64_t{state >> 1} * DECK_SIZE) >> SHUFFLE_DRAW_BITS);
+}
+
+// The next card the shuffle deals after those in `taken` (bits by ordered-deck index).
+inline int DealNext(std::uint32_t& state, std::uint64_t& taken)
+{
+    int card;
+    do {
+        card = DrawDeckIndex(state);
+    } while ((taken >> card & 1) != 0);
+    taken |= std::uint64_t{1} << card;
+    return card;
+}
+
 // Whether the deal of this seed can have shown the records; false only when it cannot.
 inline bool FitsPattern(std::uint32_t seed, const DealPattern& pattern)
 {
+    // The pinned rows alone first: most seeds fail at the first of them.
+    std::uint32_t state = seed;
     std::uint64_t taken = 0;
+    for (int row = 1; row <= pattern.deepestPin; ++row) {
+        const int card = DealNext(state, taken);
+        const int pinned = pattern.pinned[static_cast<std::size_t>(row)];
+        if (pinned != 0 && pinned != card) return false;
+    }
+    state = seed;
+    taken = 0;
     int stage = pattern.from != 0 ? 0 : 2;  // 0: neither end of the stretch dealt yet; 2: both
     int other = 0;
     int inPlay = 0;
     for (int row = 1; row <= DECK_SIZE; ++row) {
-        int card;
-        do {
-            card = DrawRandomIndex(seed);
-        } while ((taken >> card & 1) != 0);
-        taken |= std::uint64_t{1} << card;
-        if (pattern.pinned[static_cast<std::size_t>(row)] != 0 &&
-            pattern.pinned[static_cast<std::size_t>(row)] != card) {
-            return false;
-        }
+        const int card = DealNext(state, taken);
         const bool played = (pattern.played >> card & 1) != 0;
         if (played && row > pattern.playedAtMostTo) return false;
+        if (row == pattern.playedAtMostTo && (taken & pattern.played) != pattern.played) return false;
         inPlay += played ? 0 : 1;
+        // Too many cards in play before the waste's card turns up, or at it.
+        if (pattern.waste != 0 && (taken >> pattern.waste & 1) == 0 &&
+            inPlay >= pattern.inPlayToWasteAtMost) {
+            return false;
+        }
         if (card == pattern.waste &&
             (pattern.inPlayToWasteExact ? inPlay != pattern.inPlayToWasteAtMost
                                         : inPlay > pattern.inPlayToWasteAtMost)) {
@@ -81,8 +111,8 @@ inline bool FitsPattern(std::uint32_t seed, const DealPattern& pattern)
                 return false;
             }
         }
-        if (stage == 2 && row >= pattern.deepestPin &&
-            (pattern.waste == 0 || (taken >> pattern.waste & 1) != 0)) {
+        if (stage == 2 && (pattern.waste == 0 || (taken >> pattern.waste & 1) != 0) &&
+            row >= pattern.dealtTo) {
             return true;
         }
     }
