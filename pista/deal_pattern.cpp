@@ -40,6 +40,9 @@ bool Played(const DealPattern& pattern, CardCode code)
 //    gone since (only plays moved the waste down): between the picture and the waste, every card
 //    is played. A picture card still in play lies below the waste's, unless it is the waste's.
 //    An empty waste means every row up to the last one turned is gone, the picture's too.
+//  - When the waste went back down below the last card turned (to the picture's card, say), the
+//    play that brought it there was the last: the last card played lies above the waste's, with
+//    only played cards between them.
 //  - A single card turned in a pass had nothing in play below it at the pass's start.
 //  - Every row in play at or below the waste's was turned in this pass, and with a card played
 //    in it, at least one more: no more than the cards turned. Without a play, exactly as many.
@@ -68,19 +71,23 @@ DealPattern PatternOf(const std::vector<ScreenRecord>& records)
         pattern.playedAtMostTo = r.cardsTurned;
         if (pattern.played != 0 && r.cardsTurned > pattern.dealtTo) pattern.dealtTo = r.cardsTurned;
     }
+    const auto stretch = [&](CardCode from, CardCode to, bool inOrder, bool goneBelow) {
+        pattern.stretches[static_cast<std::size_t>(pattern.stretchCount++)] = {
+            DeckIndex(from), DeckIndex(to), inOrder, goneBelow};
+    };
     if (r.cardsTurned >= 2) {
-        pattern.from = DeckIndex(r.previousTurned);
-        if (r.waste != 0) {
-            pattern.to = DeckIndex(r.waste);
-            pattern.inOrder = !Played(pattern, r.previousTurned) && r.waste != r.previousTurned;
+        if (r.waste == 0) {
+            stretch(r.previousTurned, r.previousTurned, false, true);
         } else {
-            pattern.to = pattern.from;
-            pattern.goneBelow = true;
+            stretch(r.previousTurned, r.waste,
+                    !Played(pattern, r.previousTurned) && r.waste != r.previousTurned, false);
+            // The picture's card back on the waste: the last card turned has been played since,
+            // and the play that brought the waste down to it was the last.
+            if (r.waste == r.previousTurned) stretch(r.waste, r.lastPlayed, true, false);
         }
     } else if (r.passes != 0) {
-        pattern.from = DeckIndex(r.waste != 0 ? r.waste : r.lastPlayed);
-        pattern.to = pattern.from;
-        pattern.goneBelow = true;
+        const CardCode only = r.waste != 0 ? r.waste : r.lastPlayed;
+        stretch(only, only, false, true);
     }
     if (r.waste != 0) {
         pattern.waste = DeckIndex(r.waste);

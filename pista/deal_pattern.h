@@ -22,20 +22,24 @@ struct DealPattern {
     int playedAtMostTo = DECK_SIZE;
     // The rows a seed must be dealt to before it fits: the pins and the played cards' reach.
     int dealtTo = 0;
-    // A stretch of rows holding only played cards: strictly between the rows of cards `from`
-    // and `to` (ordered-deck indices; 0 for no stretch), and every row below both when
-    // `goneBelow`. With `inOrder`, `from` lies on the lower row.
-    int from = 0;
-    int to = 0;
-    bool inOrder = false;
-    bool goneBelow = false;
+    // Stretches of rows holding only played cards: strictly between the rows of cards `from`
+    // and `to` (ordered-deck indices), and every row below both when `goneBelow`. With
+    // `inOrder`, `from` lies on the lower row.
+    struct Stretch {
+        int from = 0;
+        int to = 0;
+        bool inOrder = false;
+        bool goneBelow = false;
+    };
+    std::array<Stretch, 2> stretches{};
+    int stretchCount = 0;
     // The waste's card (0 for none) and how many cards in play may lie on its row and below.
     int waste = 0;
     int inPlayToWasteAtMost = DECK_SIZE;
     bool inPlayToWasteExact = false;
 
     // Whether anything narrows the deals: without it every deal fits.
-    bool Selective() const { return deepestPin > 0 || from != 0; }
+    bool Selective() const { return deepestPin > 0 || stretchCount > 0; }
 };
 
 // The pattern of a game's records, the first seen first: rows pinned by any of them, the rest
@@ -67,18 +71,35 @@ inline int DealNext(std::uint32_t& state, std::uint64_t& taken)
 // Whether the deal of this seed can have shown the records; false only when it cannot.
 inline bool FitsPattern(std::uint32_t seed, const DealPattern& pattern)
 {
-    // The pinned rows alone first: most seeds fail at the first of them.
+    // The pinned rows alone first: most seeds fail at the first of them. The draws are made
+    // without a branch on each (whether it repeats a card is a coin the processor cannot
+    // predict): every draw is written down at the row it would fill, and the row moves on only
+    // when its card is new.
     std::uint32_t state = seed;
     std::uint64_t taken = 0;
-    for (int row = 1; row <= pattern.deepestPin; ++row) {
-        const int card = DealNext(state, taken);
-        const int pinned = pattern.pinned[static_cast<std::size_t>(row)];
-        if (pinned != 0 && pinned != card) return false;
+    if (pattern.deepestPin > 0) {
+        std::array<std::int8_t, DECK_SIZE + 2> dealt;  // each row written before it is read
+        int rows = 0;
+        int checked = 1;
+        while (rows < pattern.deepestPin) {
+            const int card = DrawDeckIndex(state);
+            const std::uint64_t isNew = (taken >> card & 1) ^ 1;
+            dealt[static_cast<std::size_t>(rows + 1)] = static_cast<std::int8_t>(card);
+            rows += static_cast<int>(isNew);
+            taken |= std::uint64_t{1} << card;
+            // Each pinned row as soon as it is dealt.
+            for (; checked <= rows; ++checked) {
+                const int pinned = pattern.pinned[static_cast<std::size_t>(checked)];
+                if (pinned != 0 && pinned != dealt[static_cast<std::size_t>(checked)]) return false;
+            }
+        }
+        state = seed;
+        taken = 0;
     }
-    state = seed;
-    taken = 0;
-    int stage = pattern.from != 0 ? 0 : 2;  // 0: neither end of the stretch dealt yet; 2: both
-    int other = 0;
+    // Each stretch: 0 while neither end is dealt, 1 between its ends, 2 once both are.
+    std::array<int, 2> stage{2, 2};
+    std::array<int, 2> other{};
+    for (int s = 0; s < pattern.stretchCount; ++s) stage[static_cast<std::size_t>(s)] = 0;
     int inPlay = 0;
     for (int row = 1; row <= DECK_SIZE; ++row) {
         const int card = DealNext(state, taken);
@@ -96,23 +117,29 @@ inline bool FitsPattern(std::uint32_t seed, const DealPattern& pattern)
                                         : inPlay > pattern.inPlayToWasteAtMost)) {
             return false;
         }
-        if (stage == 0) {
-            if (card == pattern.from || card == pattern.to) {
-                if (pattern.inOrder && card == pattern.to && pattern.from != pattern.to) return false;
-                other = card == pattern.from ? pattern.to : pattern.from;
-                stage = other == card ? 2 : 1;
-            } else if (pattern.goneBelow && !played) {
-                return false;
-            }
-        } else if (stage == 1) {
-            if (card == other) {
-                stage = 2;
-            } else if (!played) {
-                return false;
+        for (int s = 0; s < pattern.stretchCount; ++s) {
+            const DealPattern::Stretch& stretch = pattern.stretches[static_cast<std::size_t>(s)];
+            int& at = stage[static_cast<std::size_t>(s)];
+            if (at == 0) {
+                if (card == stretch.from || card == stretch.to) {
+                    if (stretch.inOrder && card == stretch.to && stretch.from != stretch.to) {
+                        return false;
+                    }
+                    other[static_cast<std::size_t>(s)] = card == stretch.from ? stretch.to : stretch.from;
+                    at = other[static_cast<std::size_t>(s)] == card ? 2 : 1;
+                } else if (stretch.goneBelow && !played) {
+                    return false;
+                }
+            } else if (at == 1) {
+                if (card == other[static_cast<std::size_t>(s)]) {
+                    at = 2;
+                } else if (!played) {
+                    return false;
+                }
             }
         }
-        if (stage == 2 && (pattern.waste == 0 || (taken >> pattern.waste & 1) != 0) &&
-            row >= pattern.dealtTo) {
+        if (stage[0] == 2 && stage[1] == 2 &&
+            (pattern.waste == 0 || (taken >> pattern.waste & 1) != 0) && row >= pattern.dealtTo) {
             return true;
         }
     }

@@ -83,6 +83,13 @@ Unseens Rebuild(const DealRows& deal, const ScreenRecord& r)
         last = Lowest(lastChoices);
     }
     if (lastChoices == 0) lastChoices = Row(last);
+    // The waste went back down below the last row turned: the play that brought it there was the
+    // last one (the next would take the waste's card itself), from a row above it with every row
+    // between gone.
+    if (waste != 0 && waste < last &&
+        (lastPlayed <= waste || (inPlay & RowsBetween(waste, lastPlayed)) != 0)) {
+        return out;
+    }
 
     if (!r.passSaved) {
         // Nothing played in this pass: every row of it turned so far is still in play, the last

@@ -167,7 +167,9 @@ TEST(DealTrackerTest, FollowsGamesOneAfterAnother)
             if (model.screen.prompt != Prompt::None) break;
             model.Click(state, RandomClick(state, random, 0.2));
         }
-        if (model.screen.prompt == Prompt::None) EXPECT_EQ(tracker.Fitting(), 1) << "ms " << ms;
+        if (model.screen.prompt == Prompt::None) {
+            EXPECT_EQ(tracker.Fitting(), 1) << "ms " << ms;
+        }
         ++games;
     }
 }

@@ -88,7 +88,9 @@ TEST(StateRebuildTest, RebuildsTheRulesStateAfterEveryClickOfRandomGames)
             lastTurnedGuessed += truth->lastTurned != state.shownIndex;
 
             records.push_back(shown);
-            if (click % PATTERN_EVERY == 0) ASSERT_TRUE(FitsPattern(seed, PatternOf(records))) << where();
+            if (click % PATTERN_EVERY == 0) {
+                ASSERT_TRUE(FitsPattern(seed, PatternOf(records))) << where();
+            }
             ASSERT_TRUE(FitsPattern(seed, PatternOf({shown}))) << where();
         }
     }
