@@ -21,7 +21,10 @@ int RowOf(const DealRows& deal, CardCode code)
     return code == 0 ? 0 : deal.row[static_cast<std::size_t>(CardIndex(code))];
 }
 
-// Why the rules can be trusted to reach only these states (each step is the rules' own):
+}  // namespace
+
+// What holds of every state the rules reach, and so of the state behind any record (each from
+// the rules' own steps):
 //  - A stock click turns the rows in play above the position in order, two at a time, and leaves
 //    the position on the last one turned, or on row 48 when it found none left. A waste click
 //    that plays moves the position down to the next row in play, or to row 1 (0 after row 1
@@ -32,7 +35,7 @@ int RowOf(const DealRows& deal, CardCode code)
 //    Rows only go, so a row in play now above P and at or below L is L itself.
 //  - After L was turned, only plays moved the position: every row between the waste's card and L
 //    is gone, and the waste shows L itself whenever L is still in play.
-Unseens Rebuild(const DealRows& deal, const ScreenRecord& r)
+Unseens UnseensShowing(const DealRows& deal, const ScreenRecord& r)
 {
     Unseens out;
     if (r.prompt != Prompt::None) return out;
@@ -57,8 +60,8 @@ Unseens Rebuild(const DealRows& deal, const ScreenRecord& r)
         return out;
     }
 
-    int last = 0;           // the row turned last: exact, or the likeliest when `choices` > 1
-    RowSet lastChoices = 0; // the rows it may be
+    int last = 0;            // the row turned last: exact, or the likeliest of lastChoices
+    RowSet lastChoices = 0;  // the rows it may be
     if (r.passes == 0) {
         // Every row was in play at the first pass's start: it turned rows 1 to `turned`, and
         // nothing above them has been played.
@@ -137,19 +140,12 @@ Unseens Rebuild(const DealRows& deal, const ScreenRecord& r)
     return out;
 }
 
-}  // namespace
-
 void Unseens::Add(Unseen unseen)
 {
     for (const Unseen& known : *this) {
         if (known == unseen) return;
     }
     if (count < static_cast<int>(items.size())) items[static_cast<std::size_t>(count++)] = unseen;
-}
-
-Unseens UnseensShowing(const DealRows& deal, const ScreenRecord& record)
-{
-    return Rebuild(deal, record);
 }
 
 Unseens UnseensAfterClick(const DealRows& deal, const ScreenRecord& before, Unseen from,
