@@ -169,6 +169,37 @@ bool Decider::WinnableFrom(const StockTable& stock, const FoundationRanks& ranks
     return start.present == 0 || PassStart(start);
 }
 
+// A moment of a pass under way enters the search where the search itself would meet it. With the
+// pass ended, the waste clicks play the top card while it fits (the stock does nothing), as Walk
+// does after row 48. Otherwise the top card, if it fits, is a choice (Choose: it is never row
+// 48, which ends the pass when turned), and if not, the stock clicks walk on (Walk). The bounds
+// hold at any position, and the merging of twins in FirstVisit at any state the clicks reach.
+bool Decider::WinnableFromMoment(const StockTable& stock, const FoundationRanks& ranks,
+                                 int position, bool saved, bool ended)
+{
+    if (visited_.empty()) visited_.assign(KEY_COUNT / WORD_BITS + 1, 0);
+    for (const std::uint32_t word : setWords_) visited_[word] = 0;
+    setWords_.clear();
+    states_ = 0;
+    deal_ = MakeDeciderDeal(stock);
+    DeciderState state = PassStartState(deal_, ranks);
+    if (state.present == 0) return true;
+    state.position = position;
+    state.saved = saved;
+    if (ended) {
+        for (int top = position; top >= 1 && (state.fitting & Row(top)) != 0;) {
+            Play(state, deal_, top);
+            if (state.present == 0) return true;
+            const RowSet below = state.present & RowsBelow(top);
+            if (below == 0) break;
+            top = Highest(below);
+        }
+        return PassStart(state);
+    }
+    if (position == 0 && !saved) return PassStart(state);
+    return (state.fitting & Row(position)) != 0 ? Choose(state) : Walk(state);
+}
+
 // A state is taken up once, whether a card was played in its pass or not. Those twins differ
 // only in the loss at the end of a pass that plays nothing more, and merging them changes no
 // answer. In the first pass, a state with nothing played has no twin (a play moves the

@@ -57,6 +57,10 @@ public:
     bool Winnable(const StockTable& stock);
     // From the start of a pass with some cards on the foundations already: small games for tests.
     bool WinnableFrom(const StockTable& stock, const FoundationRanks& ranks);
+    // From any moment between clicks of a game still under way: the ranks the foundations wait
+    // for, the position, whether the pass has played a card and whether it has ended.
+    bool WinnableFromMoment(const StockTable& stock, const FoundationRanks& ranks, int position,
+                            bool saved, bool ended);
     // Distinct states the last search took up: the choices and the pass starts.
     std::uint64_t States() const { return states_; }
 

@@ -1,0 +1,402 @@
+// The companion measured: the games a player wins who clicks only what it says, how long it takes
+// to find the deal, and how long its advice takes after a click. The usage text says what each
+// part prints.
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/census_work.h"
+#include "analysis/day_deals.h"
+#include "analysis/decider.h"
+#include "pista/advisor.h"
+#include "pista/day_seeds.h"
+#include "pista/deal_search.h"
+#include "pista/moment_decider.h"
+#include "pista/state_rebuild.h"
+
+using namespace solitario;
+using namespace solitario::pista;
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr long MAX_DEALS = 10000000;
+constexpr long MAX_THREADS = 64;
+constexpr long DEFAULT_WIN_DEALS = 10000;
+constexpr long DEFAULT_SEARCH_DEALS = 200;
+constexpr long DEFAULT_MIDDLE_DEALS = 20;
+constexpr long DEFAULT_ADVICE_DEALS = 100;
+constexpr long DEFAULT_HINT_ERROR_MS = 5000;
+constexpr std::uint64_t DEFAULT_SEED = 20250101;
+// The click of a mid-game record: the games are played on by always-play up to it.
+constexpr int MIDDLE_CLICK = 80;
+// More clicks than any game takes: advice that changed nothing would run into it.
+constexpr int CLICK_LIMIT = 5000;
+constexpr double PERCENT = 100.0;
+constexpr double MS_PER_S = 1000.0;
+
+const char USAGE[] = R"(usage: pista_bench [--win-deals N] [--no-hint-deals N] [--search-deals N]
+                   [--middle-deals N] [--advice-deals N] [--hint-error-ms MS] [--threads N]
+                   [--seed S]
+       pista_bench --help
+
+Every part runs on its own uniform sample of the day's distinct deals, drawn from --seed. A count
+of 0 leaves that part out. Prints "key value" lines:
+
+  --win-deals N (10000)     a player starts the game and the companion together and clicks only
+                            what it says; the companion sees the record after each click and a
+                            hint: the first millisecond of the deal, off by up to --hint-error-ms
+                            (5000) either way. wins_hint, beside perfect (the deciding solver on
+                            the same deals); lost_winnable, the winnable deals lost, split by
+                            whether the click that lost them was advised while several deals fit
+                            (lost_while_several: a guess that had to be made) or with the deal
+                            found (lost_identified: a fault); the clicks until the deal was found.
+  --no-hint-deals N (10000) the same without a hint: wins_no_hint and its split.
+  --search-deals N (200)    the records of a game's first click (and of its first two), searched
+                            through the whole day and through 10 minutes either side of the
+                            deal: processor milliseconds per search, median and largest.
+  --middle-deals N (20)     the same for one record of a game's middle, seen alone: the first
+                            after click 80 of always-play with a card turned in its pass.
+  --advice-deals N (100)    games followed with the advice after every click once the deal is
+                            found, with the shortest-win search in its budget: processor
+                            milliseconds per advice, median, 99th percentile and largest.
+  --threads N (1)           threads for the two win parts (the timed parts run on one).
+
+The win parts advise without the shortest-win search: it changes which winning click is
+advised, never whether one is.
+Malformed arguments: one line on standard error, exit code 2.
+)";
+
+struct Options {
+    long winDeals = DEFAULT_WIN_DEALS;
+    long noHintDeals = DEFAULT_WIN_DEALS;
+    long searchDeals = DEFAULT_SEARCH_DEALS;
+    long middleDeals = DEFAULT_MIDDLE_DEALS;
+    long adviceDeals = DEFAULT_ADVICE_DEALS;
+    long hintErrorMs = DEFAULT_HINT_ERROR_MS;
+    long threads = 1;
+    std::uint64_t seed = DEFAULT_SEED;
+};
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "pista_bench: %s\n", message.c_str());
+    return EXIT_USAGE;
+}
+
+// Digits only, at most `maximum`.
+bool ParseCount(const char* text, long maximum, long& value)
+{
+    if (*text == '\0') return false;
+    value = 0;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9') return false;
+        const int digit = *text - '0';
+        if (value > (maximum - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+// Processor time of the calling thread.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+GameState GameOfSeed(std::uint32_t seed)
+{
+    GameState state;
+    NewGameWithStock(state, DealRowsOfSeed(seed).stock);
+    return state;
+}
+
+struct GameResult {
+    bool perfect = false;  // the deciding solver wins the deal
+    bool won = false;
+    bool lostWhileSeveral = false;
+    bool lostIdentified = false;
+    int clicksToFind = -1;  // clicks until a single deal fits (-1: never)
+};
+
+// One game: the player clicks only what the companion says, from the fresh table.
+GameResult PlayAdvised(std::uint32_t seed, std::optional<int> hint, Decider& decider,
+                       MomentDecider& moments)
+{
+    GameResult result;
+    const StockTable stock = DealRowsOfSeed(seed).stock;
+    result.perfect = decider.Winnable(stock);
+    GameState state = GameOfSeed(seed);
+    Advisor advisor(0);
+    NullView view;
+    std::vector<GameState> before;  // the state before each click
+    std::vector<bool> guessed;      // whether each click was advised with several states weighed
+    Advice advice = advisor.See(RecordOf(state), hint);
+    for (int click = 0; click < CLICK_LIMIT && advice.next; ++click) {
+        if (advice.narrowed && advice.fittingDeals == 1 && result.clicksToFind < 0) {
+            result.clicksToFind = click;
+        }
+        before.push_back(state);
+        guessed.push_back(advice.decided > 1);
+        ApplyClick(state, view, *advice.next);
+        advice = advisor.See(RecordOf(state), hint);
+    }
+    result.won = state.cardsLeft == 0;
+    if (result.perfect && !result.won) {
+        // The click after which the game could no longer be won, and what was known then.
+        moments.SetDeal(stock);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const GameState& after = i + 1 < before.size() ? before[i + 1] : state;
+            const bool lostNow = RecordOf(after).prompt == Prompt::Lost ||
+                                 !moments.Winnable(CompactStateOf(after));
+            if (!lostNow) continue;
+            (guessed[i] ? result.lostWhileSeveral : result.lostIdentified) = true;
+            break;
+        }
+    }
+    return result;
+}
+
+void RunWins(const char* key, const std::vector<std::uint32_t>& seeds, bool hinted,
+             const Options& options)
+{
+    std::vector<GameResult> results(seeds.size());
+    std::atomic<std::size_t> next{0};
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    std::vector<std::thread> pool;
+    for (long t = 0; t < options.threads; ++t) {
+        pool.emplace_back([&] {
+            Decider decider;
+            MomentDecider moments;
+            for (std::size_t i = next++; i < seeds.size(); i = next++) {
+                std::optional<int> hint;
+                if (hinted) {
+                    // The error drawn from the deal's own seed: the same whatever the threads.
+                    std::mt19937 error(seeds[i]);
+                    const long off = std::uniform_int_distribution<long>(
+                        -options.hintErrorMs, options.hintErrorMs)(error);
+                    hint = static_cast<int>(std::clamp<long>(FirstMsOfSeed(seeds[i]) + off, 0,
+                                                             MS_PER_DAY - 1));
+                }
+                results[i] = PlayAdvised(seeds[i], hint, decider, moments);
+            }
+        });
+    }
+    for (std::thread& thread : pool) thread.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    long won = 0, perfect = 0, several = 0, identified = 0, found = 0;
+    std::vector<double> toFind;
+    for (const GameResult& r : results) {
+        won += r.won;
+        perfect += r.perfect;
+        several += r.lostWhileSeveral;
+        identified += r.lostIdentified;
+        if (r.clicksToFind >= 0) {
+            ++found;
+            toFind.push_back(r.clicksToFind);
+        }
+    }
+    const long deals = static_cast<long>(seeds.size());
+    std::printf("%s %ld of %ld (%.2f %%)\n", key, won, deals, Percent(won, deals));
+    std::printf("%s_perfect %ld (%.2f %%)\n", key, perfect, Percent(perfect, deals));
+    std::printf("%s_lost_winnable %ld\n", key, perfect - won);
+    std::printf("%s_lost_while_several %ld\n", key, several);
+    std::printf("%s_lost_identified %ld\n", key, identified);
+    std::printf("%s_found %ld clicks_median %.0f clicks_largest %.0f\n", key, found,
+                Quantile(toFind, 0.5), Quantile(toFind, 1.0));
+    std::printf("%s_seconds %.1f cpu_seconds %.1f threads %ld\n", key, seconds, cpu,
+                options.threads);
+}
+
+// Processor milliseconds of one search of the records through the stretch of the day.
+double TimedSearch(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
+                   std::uint32_t seed, long& fitting)
+{
+    std::vector<Candidate> found;
+    const double start = ThreadCpuSeconds();
+    SearchDeals(firstMs, lastMs, records, PatternOf(records), found);
+    const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
+    fitting = static_cast<long>(found.size());
+    const bool present = std::any_of(found.begin(), found.end(),
+                                     [&](const Candidate& c) { return c.seed == seed; });
+    if (!present) std::printf("error the deal of seed %u was not found\n", seed);
+    return ms;
+}
+
+void ReportSearches(const char* key, const std::vector<std::vector<ScreenRecord>>& games,
+                    const std::vector<std::uint32_t>& seeds)
+{
+    constexpr int NEAR_MS = HINT_MINUTES_MS;
+    std::vector<double> day, nearHint, dayFits, nearFits;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const int ms = FirstMsOfSeed(seeds[i]);
+        long fitting = 0;
+        day.push_back(TimedSearch(0, MS_PER_DAY - 1, games[i], seeds[i], fitting));
+        dayFits.push_back(static_cast<double>(fitting));
+        nearHint.push_back(TimedSearch(std::max(0, ms - NEAR_MS),
+                                       std::min(MS_PER_DAY - 1, ms + NEAR_MS), games[i],
+                                       seeds[i], fitting));
+        nearFits.push_back(static_cast<double>(fitting));
+    }
+    std::printf("%s_day_ms median %.1f largest %.1f fitting_median %.0f\n", key, Quantile(day, 0.5),
+                Quantile(day, 1.0), Quantile(dayFits, 0.5));
+    std::printf("%s_near_hint_ms median %.1f largest %.1f fitting_median %.0f\n", key,
+                Quantile(nearHint, 0.5), Quantile(nearHint, 1.0), Quantile(nearFits, 0.5));
+}
+
+void RunSearches(const std::vector<std::uint32_t>& seeds, int clicks, const char* key)
+{
+    std::vector<std::vector<ScreenRecord>> games;
+    NullView view;
+    for (const std::uint32_t seed : seeds) {
+        GameState state = GameOfSeed(seed);
+        std::vector<ScreenRecord> records{RecordOf(state)};
+        for (int click = 0; click < clicks; ++click) {
+            ApplyClick(state, view, Click::Stock);
+            records.push_back(RecordOf(state));
+        }
+        games.push_back(records);
+    }
+    ReportSearches(key, games, seeds);
+}
+
+void RunMiddleSearches(const std::vector<std::uint32_t>& seeds)
+{
+    std::vector<std::vector<ScreenRecord>> games;
+    std::vector<std::uint32_t> kept;
+    NullView view;
+    for (const std::uint32_t seed : seeds) {
+        GameState state = GameOfSeed(seed);
+        // On to the first record that narrows the deals, as the companion waits for one: the
+        // start of a pass, with nothing of it turned, fits every deal.
+        bool over = false;
+        for (int click = 0; !over && (click < MIDDLE_CLICK || RecordOf(state).cardsTurned == 0);
+             ++click) {
+            over = ApplyClick(state, view, ChooseAutoClick(state)).over;
+        }
+        if (over) continue;
+        games.push_back({RecordOf(state)});
+        kept.push_back(seed);
+    }
+    std::printf("middle_games %zu (of %zu: the others were over by click %d)\n", games.size(),
+                seeds.size(), MIDDLE_CLICK);
+    ReportSearches("middle", games, kept);
+}
+
+void RunAdvice(const std::vector<std::uint32_t>& seeds)
+{
+    std::vector<double> times;
+    NullView view;
+    for (const std::uint32_t seed : seeds) {
+        GameState state = GameOfSeed(seed);
+        const int hint = FirstMsOfSeed(seed);
+        Advisor advisor;
+        Advice advice = advisor.See(RecordOf(state), hint);
+        bool found = false;
+        for (int click = 0; click < CLICK_LIMIT && advice.next; ++click) {
+            ApplyClick(state, view, *advice.next);
+            const ScreenRecord record = RecordOf(state);
+            const double start = ThreadCpuSeconds();
+            advice = advisor.See(record, hint);
+            const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
+            if (found && record.prompt == Prompt::None) times.push_back(ms);
+            found = advice.narrowed && advice.fittingDeals == 1;
+        }
+    }
+    std::printf("advice_clicks %zu\n", times.size());
+    std::printf("advice_ms median %.3f p99 %.3f largest %.3f\n", Quantile(times, 0.5),
+                Quantile(times, 0.99), Quantile(times, 1.0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    struct Known {
+        const char* name;
+        long* value;
+        long maximum;
+    };
+    long seed = static_cast<long>(DEFAULT_SEED);
+    const Known known[] = {
+        {"--win-deals", &options.winDeals, MAX_DEALS},
+        {"--no-hint-deals", &options.noHintDeals, MAX_DEALS},
+        {"--search-deals", &options.searchDeals, MAX_DEALS},
+        {"--middle-deals", &options.middleDeals, MAX_DEALS},
+        {"--advice-deals", &options.adviceDeals, MAX_DEALS},
+        {"--hint-error-ms", &options.hintErrorMs, MS_PER_HOUR},
+        {"--threads", &options.threads, MAX_THREADS},
+        {"--seed", &seed, 0x7fffffffL},
+    };
+    std::vector<std::string> given;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        const Known* match = nullptr;
+        for (const Known& k : known) {
+            if (option == k.name) match = &k;
+        }
+        if (match == nullptr) return Usage("unknown argument " + option);
+        if (std::find(given.begin(), given.end(), option) != given.end()) {
+            return Usage(option + " given twice");
+        }
+        given.push_back(option);
+        if (i + 1 >= argc) return Usage(option + " needs a value");
+        if (!ParseCount(argv[++i], match->maximum, *match->value)) {
+            return Usage("bad value for " + option + ": " + argv[i]);
+        }
+    }
+    options.seed = static_cast<std::uint64_t>(seed);
+    if (options.threads < 1) return Usage("--threads must be at least 1");
+    if (options.winDeals + options.noHintDeals + options.searchDeals + options.middleDeals +
+            options.adviceDeals ==
+        0) {
+        return Usage("every part has 0 deals: nothing to measure");
+    }
+
+    std::printf("sample_seed %llu\n", static_cast<unsigned long long>(options.seed));
+    // Each part its own sample, so that changing one count leaves the others' deals alone.
+    const auto sample = [&](long count, std::uint64_t part) {
+        return count > 0 ? SampleDealSeeds(count, options.seed + part)
+                         : std::vector<std::uint32_t>{};
+    };
+    if (options.searchDeals > 0) {
+        const auto seeds = sample(options.searchDeals, 1);
+        RunSearches(seeds, 1, "first_click");
+        RunSearches(seeds, 2, "second_click");
+    }
+    if (options.middleDeals > 0) RunMiddleSearches(sample(options.middleDeals, 2));
+    if (options.adviceDeals > 0) RunAdvice(sample(options.adviceDeals, 3));
+    if (options.winDeals > 0) {
+        std::printf("hint_error_ms %ld\n", options.hintErrorMs);
+        RunWins("wins_hint", sample(options.winDeals, 4), true, options);
+    }
+    if (options.noHintDeals > 0) RunWins("wins_no_hint", sample(options.noHintDeals, 4), false, options);
+    return 0;
+}

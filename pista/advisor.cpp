@@ -1,0 +1,81 @@
+#include "pista/advisor.h"
+
+#include "pista/day_seeds.h"
+
+namespace solitario::pista {
+
+WinningClicks Advisor::Decide(std::uint32_t seed, const DealRows& deal, const CompactState& moment)
+{
+    // What the decider learnt of a deal stays true of it: keep it while the deal is the same.
+    if (deciderSeed_ != seed) {
+        decider_.SetDeal(deal.stock);
+        deciderSeed_ = seed;
+    }
+    return decider_.ClicksThatWin(moment);
+}
+
+Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
+{
+    Advice advice;
+    advice.reason = tracker_.See(record, hintMs);
+    if (!advice.reason.empty()) {
+        advice.verdict = Verdict::Rejected;
+        return advice;
+    }
+    advice.fittingDeals = tracker_.Fitting();
+    advice.narrowed = tracker_.Narrowed();
+    advice.scope = tracker_.SearchScope();
+    if (tracker_.EndedWith() != Prompt::None) {
+        advice.verdict = tracker_.EndedWith() == Prompt::Won ? Verdict::Won : Verdict::Lost;
+        return advice;
+    }
+    if (!advice.narrowed) {
+        // A fresh table or a pass's start: the waste is empty, and only the stock does anything.
+        advice.next = Click::Stock;
+        return advice;
+    }
+    const auto& candidates = tracker_.Candidates();
+    const ScreenRecord& shown = tracker_.Records().back();
+    if (candidates.size() == 1) {
+        advice.seed = candidates.front().seed;
+        advice.firstMs = FirstMsOfSeed(advice.seed);
+    }
+    const long count = static_cast<long>(candidates.size());
+    const long decided = count < MAX_DEALS_DECIDED ? count : MAX_DEALS_DECIDED;
+    long stockWins = 0;
+    long wasteWins = 0;
+    for (long i = 0; i < decided; ++i) {
+        const Candidate& candidate = candidates[static_cast<std::size_t>(i * count / decided)];
+        const DealRows deal = DealRowsOfSeed(candidate.seed);
+        for (const Unseen& unseen : candidate.unseens) {
+            const CompactState moment = CompactStateOf(StateShowing(deal, shown, unseen));
+            const WinningClicks wins = Decide(candidate.seed, deal, moment);
+            ++advice.decided;
+            advice.winnable += wins.Any() ? 1 : 0;
+            stockWins += wins.stock ? 1 : 0;
+            wasteWins += wins.waste ? 1 : 0;
+            if (count == 1 && candidate.unseens.count == 1 && wins.Any() &&
+                shortestWinBudget_ > 0) {
+                const ShortestWin shortest =
+                    shortest_.From(MakeCompactDeal(deal.stock), moment, shortestWinBudget_);
+                if (shortest.outcome == ShortestOutcome::Found) {
+                    advice.shortestClicks = shortest.clicks;
+                    advice.next = shortest.first;
+                }
+            }
+        }
+    }
+    if (advice.winnable == 0) {
+        advice.verdict = Verdict::Unwinnable;
+        return advice;
+    }
+    if (!advice.next) {
+        // The click that keeps the most winnable; on a tie, the play, which moves the game on.
+        advice.next = wasteWins >= stockWins ? Click::Waste : Click::Stock;
+    }
+    advice.winWithNext = *advice.next == Click::Waste ? wasteWins : stockWins;
+    advice.verdict = advice.winWithNext == advice.decided ? Verdict::Winnable : Verdict::Uncertain;
+    return advice;
+}
+
+}  // namespace solitario::pista

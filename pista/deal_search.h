@@ -1,0 +1,33 @@
+// The deals of a stretch of the day that show a game's records, and the state each would be in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pista/deal_pattern.h"
+#include "pista/deal_rows.h"
+#include "pista/screen_record.h"
+#include "pista/state_rebuild.h"
+
+namespace solitario::pista {
+
+struct Candidate {
+    std::uint32_t seed = 0;
+    Unseens unseens;  // the states the deal may be in at the last record
+};
+
+// The states the deal may be in after showing the records (one game's, the first seen first):
+// each record is followed from the states before it by one click where one explains it, and
+// judged alone where more happened in between. Empty when the deal cannot show them all.
+Unseens FollowRecords(const DealRows& deal, const std::vector<ScreenRecord>& records);
+
+// The same for one more record, from the states at the record before it.
+Unseens FollowRecord(const DealRows& deal, const ScreenRecord& before, const Unseens& from,
+                     const ScreenRecord& after);
+
+// Adds to `found` every deal of the milliseconds firstMs..lastMs (both included) that shows the
+// records and is not in `found` already. `pattern` is the records' pattern (PatternOf).
+void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
+                 const DealPattern& pattern, std::vector<Candidate>& found);
+
+}  // namespace solitario::pista

@@ -1,0 +1,211 @@
+#include "pista/advisor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "pista/moment_decider.h"
+#include "pista/state_rebuild.h"
+#include "played_games.h"
+
+namespace solitario::pista {
+namespace {
+
+using testing::DayMilliseconds;
+using testing::NewGameOfSeed;
+using testing::RandomClick;
+using testing::ScreenModel;
+
+// More clicks than any game takes: an advice that changes nothing would run into it.
+constexpr int CLICK_LIMIT = 3000;
+
+int HintFor(int ms) { return std::min(ms + 2 * MS_PER_SECOND, MS_PER_DAY - 1); }
+
+// Follows the advice from where the game stands until a prompt or no click is advised. Returns
+// whether the game was won.
+bool FollowAdvice(Advisor& advisor, Advice advice, GameState& state, ScreenModel& model, int hint,
+                  const std::string& where)
+{
+    for (int click = 0; click < CLICK_LIMIT; ++click) {
+        if (advice.verdict == Verdict::Won) return true;
+        if (advice.verdict == Verdict::Lost || !advice.next) return false;
+        model.Click(state, *advice.next);
+        advice = advisor.See(model.screen, hint);
+        EXPECT_NE(advice.verdict, Verdict::Rejected) << where << ": " << advice.reason;
+    }
+    ADD_FAILURE() << where << ": the advice went on for " << CLICK_LIMIT << " clicks";
+    return false;
+}
+
+// From states that random clicks reach (the companion watching from the fresh table, with a hint),
+// a player who then clicks only what it says wins exactly when the deciding solver calls the state
+// winnable. Most games leave the shortest win out of the advice, to keep the test quick; the rest
+// take it, so that its first clicks are followed too.
+TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
+{
+    MomentDecider decider;
+    int won = 0;
+    int lost = 0;
+    int games = 0;
+    for (const int ms : DayMilliseconds(240, 61)) {
+        const std::uint32_t seed = SeedOfMs(ms);
+        const DealRows deal = DealRowsOfSeed(seed);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        Advisor advisor(games % 8 == 0 ? SHORTEST_WIN_BUDGET : 0);
+        const std::string where = "ms " + std::to_string(ms);
+        Advice advice = advisor.See(model.screen, HintFor(ms));
+        std::mt19937 random(static_cast<unsigned>(ms));
+        const int prefix = std::uniform_int_distribution<int>(10, 120)(random);
+        for (int click = 0; click < prefix && model.screen.prompt == Prompt::None; ++click) {
+            model.Click(state, RandomClick(state, random, 0.4));
+            advice = advisor.See(model.screen, HintFor(ms));
+            ASSERT_NE(advice.verdict, Verdict::Rejected) << where << ": " << advice.reason;
+        }
+        if (model.screen.prompt != Prompt::None) continue;
+        ASSERT_EQ(advice.fittingDeals, 1) << where;
+        ASSERT_EQ(advice.seed, seed) << where;
+        decider.SetDeal(deal.stock);
+        const bool winnable = decider.Winnable(CompactStateOf(state));
+        EXPECT_EQ(advice.verdict, winnable ? Verdict::Winnable : Verdict::Unwinnable) << where;
+        const bool wins = FollowAdvice(advisor, advice, state, model, HintFor(ms), where);
+        ASSERT_EQ(wins, winnable) << where;
+        ++(wins ? won : lost);
+        ++games;
+    }
+    EXPECT_GT(won, 30);
+    EXPECT_GT(lost, 30);
+}
+
+// While several deals fit, the advice is the click that keeps winnable every fitting deal that
+// can still be won, when one does, and otherwise the one that keeps the most; each deal judged
+// here on its own. Early in the day every millisecond deals its own, so several deals near the
+// hint show the first clicks.
+TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
+{
+    MomentDecider decider;
+    int weighed = 0;
+    int split = 0;  // records where no click keeps every winnable deal winnable
+    for (const int ms : DayMilliseconds(400, 62)) {
+        const int early = ms % FIRST_SHARED_MS;
+        const std::uint32_t seed = SeedOfMs(early);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        Advisor advisor(0);
+        std::mt19937 random(static_cast<unsigned>(ms));
+        for (int click = 0; click < 6 && model.screen.prompt == Prompt::None; ++click) {
+            const Advice advice = advisor.See(model.screen, HintFor(early));
+            const auto& fitting = advisor.Tracker().Candidates();
+            if (advisor.Tracker().Narrowed() && fitting.size() > 1) {
+                long winnable = 0;
+                long byStock = 0;
+                long byWaste = 0;
+                long states = 0;
+                for (const Candidate& candidate : fitting) {
+                    const DealRows deal = DealRowsOfSeed(candidate.seed);
+                    decider.SetDeal(deal.stock);
+                    for (const Unseen& unseen : candidate.unseens) {
+                        const GameState there = StateShowing(deal, model.screen, unseen);
+                        const WinningClicks wins = decider.ClicksThatWin(CompactStateOf(there));
+                        ++states;
+                        winnable += wins.Any();
+                        byStock += wins.stock;
+                        byWaste += wins.waste;
+                    }
+                }
+                const std::string where = "ms " + std::to_string(early) + " click " + std::to_string(click);
+                ASSERT_EQ(advice.decided, states) << where;
+                ASSERT_EQ(advice.winnable, winnable) << where;
+                if (winnable == 0) {
+                    EXPECT_EQ(advice.verdict, Verdict::Unwinnable) << where;
+                } else {
+                    ASSERT_TRUE(advice.next.has_value()) << where;
+                    const long kept = *advice.next == Click::Stock ? byStock : byWaste;
+                    EXPECT_EQ(kept, std::max(byStock, byWaste)) << where;
+                    EXPECT_EQ(advice.verdict, kept == states ? Verdict::Winnable : Verdict::Uncertain)
+                        << where;
+                    split += std::max(byStock, byWaste) < winnable;
+                }
+                ++weighed;
+            }
+            model.Click(state, RandomClick(state, random, 0.5));
+        }
+    }
+    EXPECT_GT(weighed, 300);
+    EXPECT_GT(split, 5);
+}
+
+// Without a hint the first click leaves some 16,000 deals: an even sample of them is decided.
+TEST(AdvisorTest, DecidesASampleOfManyFittingDeals)
+{
+    GameState state = NewGameOfSeed(SeedOfMs(12 * MS_PER_HOUR));
+    ScreenModel model(state);
+    Advisor advisor(0);
+    advisor.See(model.screen);
+    model.Click(state, Click::Stock);
+    const Advice advice = advisor.See(model.screen);
+    EXPECT_GT(advice.fittingDeals, 10 * MAX_DEALS_DECIDED);
+    EXPECT_EQ(advice.decided, MAX_DEALS_DECIDED);
+    EXPECT_GT(advice.winnable, MAX_DEALS_DECIDED / 2);
+    EXPECT_LT(advice.winnable, MAX_DEALS_DECIDED);
+}
+
+// The prompts are states of their own, with no click advised; a fresh table after one starts
+// the next game, which nothing narrows yet, with the stock the only click that does anything.
+TEST(AdvisorTest, PromptsEndTheGameAndAFreshTableStartsTheNext)
+{
+    // Always-play wins about one deal in twenty: find one won and one lost.
+    bool sawWin = false;
+    bool sawLoss = false;
+    for (const int ms : DayMilliseconds(200, 63)) {
+        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        ScreenModel model(state);
+        Advisor advisor(0);
+        advisor.See(model.screen, HintFor(ms));
+        while (model.screen.prompt == Prompt::None) model.Click(state, ChooseAutoClick(state));
+        const bool won = model.screen.prompt == Prompt::Won;
+        if (won ? sawWin : sawLoss) continue;
+        (won ? sawWin : sawLoss) = true;
+        const Advice end = advisor.See(model.screen, HintFor(ms));
+        EXPECT_EQ(end.verdict, won ? Verdict::Won : Verdict::Lost);
+        EXPECT_FALSE(end.next.has_value());
+
+        GameState next = NewGameOfSeed(SeedOfMs(ms / 2));
+        ScreenModel fresh(next);
+        const Advice start = advisor.See(fresh.screen, HintFor(ms / 2));
+        EXPECT_EQ(start.verdict, Verdict::Uncertain);
+        EXPECT_FALSE(start.narrowed);
+        EXPECT_EQ(start.next, Click::Stock);
+        fresh.Click(next, Click::Stock);
+        EXPECT_TRUE(advisor.See(fresh.screen, HintFor(ms / 2)).narrowed);
+    }
+    EXPECT_TRUE(sawWin && sawLoss);
+}
+
+// A record no game shows is answered with the reason and no click, and leaves the companion as
+// it was: the next true record goes on from the ones before.
+TEST(AdvisorTest, RejectedRecordsAreNotAdvisedFrom)
+{
+    const int ms = 9 * MS_PER_HOUR;
+    GameState state = NewGameOfSeed(SeedOfMs(ms));
+    ScreenModel model(state);
+    Advisor advisor(0);
+    for (int click = 0; click < 4; ++click) {
+        advisor.See(model.screen, HintFor(ms));
+        model.Click(state, Click::Stock);
+    }
+    ScreenRecord wrong = model.screen;
+    wrong.foundation[2] = 105;  // a bastos card on the copas foundation
+    const Advice rejected = advisor.See(wrong, HintFor(ms));
+    EXPECT_EQ(rejected.verdict, Verdict::Rejected);
+    EXPECT_NE(rejected.reason.find("a card of bastos"), std::string::npos) << rejected.reason;
+    EXPECT_FALSE(rejected.next.has_value());
+    const Advice after = advisor.See(model.screen, HintFor(ms));
+    EXPECT_EQ(after.fittingDeals, 1);
+    EXPECT_EQ(after.seed, SeedOfMs(ms));
+    EXPECT_EQ(advisor.Tracker().Searches(), 1);
+}
+
+}  // namespace
+}  // namespace solitario::pista

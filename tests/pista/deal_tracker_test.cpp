@@ -1,0 +1,226 @@
+#include "pista/deal_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/shuffle.h"
+#include "pista/day_seeds.h"
+#include "played_games.h"
+
+namespace solitario::pista {
+namespace {
+
+using testing::DayMilliseconds;
+using testing::NewGameOfSeed;
+using testing::RandomClick;
+using testing::ScreenModel;
+
+std::uint32_t CoreSeed(int ms) { return SeedForTime(TimeOfMillisecond(ms)); }
+
+// The README's count of the day's distinct deals, and the seeds of stretches of the day as the
+// shuffle makes them: where every millisecond has its own, where they start to share, and at the
+// day's end.
+TEST(DaySeedsTest, WalksTheDistinctSeedsOfTheDayInOrder)
+{
+    EXPECT_EQ(SeedsIn(0, MS_PER_DAY - 1), 35831809);
+    const int stretches[][2] = {
+        {0, 20000}, {FIRST_SHARED_MS - 5000, FIRST_SHARED_MS + 5000}, {43200000, 43230000},
+        {MS_PER_DAY - 30000, MS_PER_DAY - 1}};
+    for (const auto& [first, last] : stretches) {
+        std::vector<std::uint32_t> expected;
+        for (int ms = first; ms <= last; ++ms) {
+            if (ms == first || CoreSeed(ms) != CoreSeed(ms - 1)) expected.push_back(CoreSeed(ms));
+            // The first millisecond of each seed.
+            const int firstMs = FirstMsOfSeed(CoreSeed(ms));
+            ASSERT_TRUE(firstMs <= ms && CoreSeed(firstMs) == CoreSeed(ms) &&
+                        (firstMs == 0 || CoreSeed(firstMs - 1) != CoreSeed(ms)))
+                << "ms " << ms;
+        }
+        std::vector<std::uint32_t> walked;
+        ForEachSeed(first, last, [&](std::uint32_t seed) { walked.push_back(seed); });
+        EXPECT_EQ(walked, expected) << first;
+        EXPECT_EQ(SeedsIn(first, last), static_cast<long>(expected.size())) << first;
+    }
+}
+
+// A hint a few seconds after the deal, as a companion started with the game would see it.
+int HintFor(int ms, std::mt19937& random)
+{
+    constexpr int HINT_ERROR_MS = 5 * MS_PER_SECOND;
+    const int hint = ms + std::uniform_int_distribution<int>(-HINT_ERROR_MS, HINT_ERROR_MS)(random);
+    return std::clamp(hint, 0, MS_PER_DAY - 1);
+}
+
+// What the tracker must say of a deal after each record: the deal is among those that fit (so it
+// never names another), and once one is left it is that one.
+void ExpectFitsOnly(const DealTracker& tracker, std::uint32_t seed, const std::string& where)
+{
+    if (!tracker.Narrowed()) return;
+    const auto& fitting = tracker.Candidates();
+    ASSERT_TRUE(std::any_of(fitting.begin(), fitting.end(),
+                            [&](const Candidate& c) { return c.seed == seed; }))
+        << where << ": the deal is not among the " << fitting.size() << " that fit";
+}
+
+struct Session {
+    const char* what;
+    int firstSeen;  // the click after which the companion first sees the game (0: fresh table)
+    int seesEvery;  // 1: every record; n: one in n, the clicks in between missed
+};
+
+// Games of the day followed from the fresh table or from the middle, every record or one in
+// three, with a hint a few seconds off: the deal always fits, and it is the only one left soon
+// after the companion starts watching.
+TEST(DealTrackerTest, IdentifiesTheDealWithAHintFromAnyFirstRecord)
+{
+    const Session sessions[] = {{"from the fresh table", 0, 1},
+                                {"from the fifth click", 5, 1},
+                                {"from the middle", 60, 1},
+                                {"one record in three", 0, 3},
+                                {"one record in three from the middle", 60, 3}};
+    for (const Session& session : sessions) {
+        int identified = 0;
+        int games = 0;
+        for (const int ms : DayMilliseconds(300, 51)) {
+            const std::uint32_t seed = SeedOfMs(ms);
+            std::mt19937 random(static_cast<unsigned>(ms));
+            const int hint = HintFor(ms, random);
+            GameState state = NewGameOfSeed(seed);
+            ScreenModel model(state);
+            DealTracker tracker;
+            int watched = 0;
+            for (int click = 0; click < session.firstSeen + 40 * session.seesEvery; ++click) {
+                if (click >= session.firstSeen && click % session.seesEvery == 0) {
+                    const std::string where = std::string(session.what) + ", ms " +
+                                              std::to_string(ms) + " click " + std::to_string(click);
+                    ASSERT_EQ(tracker.See(model.screen, hint), "") << where;
+                    ExpectFitsOnly(tracker, seed, where);
+                    ++watched;
+                }
+                model.Click(state, RandomClick(state, random, 0.2));
+                if (model.screen.prompt != Prompt::None) break;
+            }
+            if (watched < 12) continue;
+            ++games;
+            identified += tracker.Narrowed() && tracker.Fitting() == 1;
+        }
+        EXPECT_GT(games, 100) << session.what;
+        EXPECT_EQ(identified, games) << session.what;
+    }
+}
+
+// Without a hint the whole day is searched from the first record that narrows the deals. A hint
+// wrong by hours sends the search to the deals near it first: they fit the first records, but
+// once none of them fits a record the whole day is searched, and the deal found is the game's.
+TEST(DealTrackerTest, SearchesTheWholeDayWithoutAHintOrPastAWrongOne)
+{
+    const std::optional<int> hints[] = {std::nullopt, 3 * MS_PER_HOUR};
+    for (const int ms : DayMilliseconds(3, 52)) {
+        for (const std::optional<int>& hint : hints) {
+            const std::uint32_t seed = SeedOfMs(ms);
+            GameState state = NewGameOfSeed(seed);
+            ScreenModel model(state);
+            DealTracker tracker;
+            for (int click = 0; click < 8; ++click) {
+                ASSERT_EQ(tracker.See(model.screen, hint), "");
+                if (!hint) ExpectFitsOnly(tracker, seed, "ms " + std::to_string(ms));
+                model.Click(state, Click::Stock);
+            }
+            ASSERT_EQ(tracker.Fitting(), 1) << "ms " << ms;
+            EXPECT_EQ(tracker.Candidates().front().seed, seed) << "ms " << ms;
+            EXPECT_EQ(tracker.SearchScope(), Scope::Day);
+        }
+    }
+}
+
+// Games one after another in one session: each ends with its prompt, answered Yes, or is left
+// for a fresh table the companion sees without the prompt; each game's deal is found alone, as
+// if the companion had started with it.
+TEST(DealTrackerTest, FollowsGamesOneAfterAnother)
+{
+    std::mt19937 random(53);
+    DealTracker tracker;
+    int games = 0;
+    for (const int ms : DayMilliseconds(120, 53)) {
+        const std::uint32_t seed = SeedOfMs(ms);
+        const int hint = HintFor(ms, random);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        // Some games are first seen in their middle: the companion missed their start.
+        const int firstSeen = games % 3 == 0 ? 30 : 0;
+        const int length = std::uniform_int_distribution<int>(20, 400)(random);
+        for (int click = 0; click < length; ++click) {
+            if (click >= firstSeen) {
+                const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
+                ASSERT_EQ(tracker.See(model.screen, hint), "") << where;
+                if (model.screen.prompt == Prompt::None) ExpectFitsOnly(tracker, seed, where);
+                // The game's first record seen starts its records afresh (a prompt seen first is
+                // taken for the end of the game before).
+                if (click == firstSeen && model.screen.prompt == Prompt::None) {
+                    EXPECT_EQ(tracker.Records().size(), 1u) << where;
+                }
+            }
+            if (model.screen.prompt != Prompt::None) break;
+            model.Click(state, RandomClick(state, random, 0.2));
+        }
+        if (model.screen.prompt == Prompt::None) {
+            EXPECT_EQ(tracker.Fitting(), 1) << "ms " << ms;
+        }
+        ++games;
+    }
+}
+
+// A record of the first pass that no deal of the day shows: five cards played from the first
+// six rows, the sixth among them, and row 5 holding the rey de oros. The day's deals are dealt
+// here six rows deep, with the shuffle's own generator, to show that none has those rows.
+TEST(DealTrackerTest, RejectsARecordNoDealOfTheDayShows)
+{
+    ScreenRecord record;
+    record.foundation = {0, 103, 201, 301, 0};
+    record.waste = 412;
+    record.passSaved = true;
+    record.cardsLeft = 43;
+    record.points = 80;
+    record.cardsTurned = 6;
+    record.lastPlayed = 301;
+    record.previousTurned = 412;
+    ASSERT_EQ(ImpossibleRecordReason(record), "");
+
+    const auto deckIndex = [](CardCode code) { return (code / 100 - 1) * RANKS_PER_SUIT + code % 100; };
+    std::uint64_t played = 0;
+    for (const CardCode code : {101, 102, 103, 201, 301}) played |= std::uint64_t{1} << deckIndex(code);
+    long showing = 0;
+    ForEachSeed(0, MS_PER_DAY - 1, [&](std::uint32_t seed) {
+        std::uint64_t taken = 0;
+        std::uint64_t firstSix = 0;
+        int fifth = 0;
+        for (int row = 1; row <= 6; ++row) {
+            int card;
+            do {
+                card = DrawRandomIndex(seed);
+            } while ((taken >> card & 1) != 0);
+            taken |= std::uint64_t{1} << card;
+            if (row == 5) {
+                fifth = card;
+            } else {
+                firstSix |= std::uint64_t{1} << card;
+            }
+        }
+        showing += firstSix == played && fifth == deckIndex(412);
+    });
+    ASSERT_EQ(showing, 0);
+
+    DealTracker tracker;
+    ScreenRecord fresh;
+    ASSERT_EQ(tracker.See(fresh), "");
+    EXPECT_NE(tracker.See(record).find("no deal of the day"), std::string::npos);
+    // The rejected record leaves nothing behind: the game still stands at its fresh table.
+    EXPECT_EQ(tracker.Records().size(), 1u);
+}
+
+}  // namespace
+}  // namespace solitario::pista
