@@ -1,12 +1,14 @@
 // How long the companion program's recogniser takes to read the game's table, at each display
 // scale: a captured table of the game, stretched as the system stretches a window that is unaware
 // of the display's density, read again and again. Prints "key value" lines: per scale the median
-// and the 99th percentile in milliseconds, and the first read at a scale (which makes the looks of
-// the drawn pictures at that scale).
+// and the 99th percentile of a read in milliseconds, of the clock and of the thread's own processor
+// time (which other processes on a busy machine disturb less), and the first read at a scale
+// (which also makes the looks of the drawn pictures at that scale).
 //
 //   pista_read_bench [--reads N]      (200 by default)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +26,27 @@ constexpr int EXIT_USAGE = 2;
 constexpr long DEFAULT_READS = 200;
 constexpr long MOST_READS = 100000;
 constexpr std::size_t MID_GAME_CAPTURE = 6;  // a table with a card on every pile
+constexpr double MEDIAN = 0.5;
 constexpr double PERCENTILE_99 = 0.99;
 
 double Milliseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    constexpr double MS_PER_S = 1e3, MS_PER_NS = 1e-6;
+    return static_cast<double>(now.tv_sec) * MS_PER_S + static_cast<double>(now.tv_nsec) * MS_PER_NS;
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(share * static_cast<double>(values.size())))];
 }
 
 }  // namespace
@@ -68,21 +86,22 @@ int main(int argc, char** argv)
             return 1;
         }
         const double first = Milliseconds(std::chrono::steady_clock::now() - firstStart);
-        std::vector<double> times;
+        std::vector<double> times, processor;
         for (long i = 0; i < reads; ++i) {
             const auto start = std::chrono::steady_clock::now();
+            const double processorStart = ThreadMilliseconds();
             const TableReading reading = reader.Read(screen);
+            processor.push_back(ThreadMilliseconds() - processorStart);
             times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
             if (!reading.Whole()) return 1;
         }
-        std::sort(times.begin(), times.end());
         const int percent = static_cast<int>(scale * 100);
         std::printf("scale_%d_size %dx%d\n", percent, screen.width, screen.height);
         std::printf("scale_%d_first_ms %.2f\n", percent, first);
-        std::printf("scale_%d_median_ms %.2f\n", percent, times[times.size() / 2]);
-        std::printf(
-            "scale_%d_p99_ms %.2f\n", percent,
-            times[std::min(times.size() - 1, static_cast<std::size_t>(PERCENTILE_99 * times.size()))]);
+        std::printf("scale_%d_median_ms %.2f\n", percent, Percentile(times, MEDIAN));
+        std::printf("scale_%d_p99_ms %.2f\n", percent, Percentile(times, PERCENTILE_99));
+        std::printf("scale_%d_cpu_median_ms %.2f\n", percent, Percentile(processor, MEDIAN));
+        std::printf("scale_%d_cpu_p99_ms %.2f\n", percent, Percentile(processor, PERCENTILE_99));
     }
     return 0;
 }

@@ -10,6 +10,7 @@ namespace solitario::pista {
 namespace {
 
 constexpr int CHANNELS = 3;
+static_assert(sizeof(Rgb) == CHANNELS, "rows of pixels are read as rows of bytes");
 constexpr float HALF = 0.5f;
 constexpr float MAX_CHANNEL = 255.0f;
 
@@ -47,15 +48,51 @@ void Accumulate(float* sum, Rgb pixel, float weight)
     sum[2] += weight * pixel.blue;
 }
 
+// Weights in whole 1024ths, summing to exactly 1024: two of them over a channel of 255 stay
+// within 32 bits, and a screen at 100 % comes back exactly.
+constexpr int WEIGHT_BITS = 10;
+constexpr std::int32_t WEIGHT_ONE = 1 << WEIGHT_BITS;
+
+struct IntegerTaps {
+    int first = 0;
+    int count = 0;
+    std::array<std::int32_t, Taps::MOST> weight{};
+};
+
+std::vector<IntegerTaps> Whole(const std::vector<Taps>& all)
+{
+    std::vector<IntegerTaps> whole(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        whole[i].first = all[i].first;
+        whole[i].count = all[i].count;
+        std::int32_t total = 0;
+        std::size_t largest = 0;
+        for (std::size_t k = 0; k < Taps::MOST; ++k) {
+            whole[i].weight[k] = static_cast<std::int32_t>(std::lround(all[i].weight[k] * WEIGHT_ONE));
+            total += whole[i].weight[k];
+            if (whole[i].weight[k] > whole[i].weight[largest]) largest = k;
+        }
+        whole[i].weight[largest] += WEIGHT_ONE - total;
+    }
+    return whole;
+}
+
+std::uint8_t FromFixed(std::int32_t value)
+{
+    constexpr std::int32_t HALF_ONE = 1 << (2 * WEIGHT_BITS - 1);
+    return static_cast<std::uint8_t>(std::clamp((value + HALF_ONE) >> (2 * WEIGHT_BITS), 0, 255));
+}
+
 }  // namespace
 
-std::vector<Taps> AreaTaps(int count, double scale, int screenCount)
+std::vector<Taps> AreaTaps(int first, int count, double scale, int screenCount)
 {
     std::vector<Taps> all(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Taps& taps = all[static_cast<std::size_t>(i)];
+        const int t = first + i;
         double total = 0;
-        ForCovered(i * scale, (i + 1) * scale, screenCount, [&](int X, double covered) {
+        ForCovered(t * scale, (t + 1) * scale, screenCount, [&](int X, double covered) {
             AddTap(taps, X, static_cast<float>(covered));
             total += covered;
         });
@@ -89,33 +126,44 @@ std::vector<Taps> DisplayTaps(int origin, int count, double scale)
 Picture TableFromScreen(const Picture& screen, int width, int height)
 {
     Picture table(width, height);
-    if (screen.Empty()) return table;
-    const double scaleX = static_cast<double>(screen.width) / width;
-    const double scaleY = static_cast<double>(screen.height) / height;
-    const std::vector<Taps> columns = AreaTaps(width, scaleX, screen.width);
-    const std::vector<Taps> rows = AreaTaps(height, scaleY, screen.height);
-    std::vector<float> line(static_cast<std::size_t>(width) * CHANNELS);
-    for (int y = 0; y < height; ++y) {
-        std::fill(line.begin(), line.end(), 0.0f);
-        const Taps& down = rows[static_cast<std::size_t>(y)];
+    TableFromScreen(screen, table, {0, 0, width, height});
+    return table;
+}
+
+void TableFromScreen(const Picture& screen, Picture& table, const Box& part)
+{
+    if (screen.Empty() || table.Empty() || part.width <= 0 || part.height <= 0) return;
+    const double scaleX = static_cast<double>(screen.width) / table.width;
+    const double scaleY = static_cast<double>(screen.height) / table.height;
+    const std::vector<IntegerTaps> columns = Whole(AreaTaps(part.x, part.width, scaleX, screen.width));
+    const std::vector<IntegerTaps> rows = Whole(AreaTaps(part.y, part.height, scaleY, screen.height));
+    // Each table row: the screen rows under it blended down first, over the screen columns the
+    // part covers, then the columns of that one row blended across.
+    const int from = columns.front().first;
+    const int span = columns.back().first + columns.back().count - from;
+    std::vector<std::int32_t> line(static_cast<std::size_t>(span) * CHANNELS);
+    for (int j = 0; j < part.height; ++j) {
+        std::fill(line.begin(), line.end(), 0);
+        const IntegerTaps& down = rows[static_cast<std::size_t>(j)];
         for (int b = 0; b < down.count; ++b) {
-            const int Y = down.first + b;
-            const float wy = down.weight[static_cast<std::size_t>(b)];
-            for (int x = 0; x < width; ++x) {
-                const Taps& across = columns[static_cast<std::size_t>(x)];
-                float* sum = &line[static_cast<std::size_t>(x) * CHANNELS];
-                for (int a = 0; a < across.count; ++a) {
-                    Accumulate(sum, screen.At(across.first + a, Y),
-                               wy * across.weight[static_cast<std::size_t>(a)]);
-                }
-            }
+            const std::int32_t w = down.weight[static_cast<std::size_t>(b)];
+            // The channels of a row lie one after another: one plain loop over its bytes.
+            const auto* source = reinterpret_cast<const std::uint8_t*>(screen.Row(down.first + b) + from);
+            for (std::size_t k = 0; k < line.size(); ++k) line[k] += w * source[k];
         }
-        for (int x = 0; x < width; ++x) {
-            const float* sum = &line[static_cast<std::size_t>(x) * CHANNELS];
-            table.At(x, y) = {ToChannel(sum[0]), ToChannel(sum[1]), ToChannel(sum[2])};
+        Rgb* out = table.Row(part.y + j) + part.x;
+        for (int i = 0; i < part.width; ++i) {
+            const IntegerTaps& across = columns[static_cast<std::size_t>(i)];
+            std::int32_t sum[CHANNELS] = {};
+            for (int a = 0; a < across.count; ++a) {
+                const std::int32_t w = across.weight[static_cast<std::size_t>(a)];
+                const std::int32_t* blended =
+                    &line[static_cast<std::size_t>(across.first + a - from) * CHANNELS];
+                for (int c = 0; c < CHANNELS; ++c) sum[c] += w * blended[c];
+            }
+            out[i] = {FromFixed(sum[0]), FromFixed(sum[1]), FromFixed(sum[2])};
         }
     }
-    return table;
 }
 
 Picture DisplayedLook(const Picture& picture, Rgb surround, int x, int y, double scaleX, double scaleY)

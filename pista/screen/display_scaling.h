@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pista/screen/picture.h"
+#include "pista/screen/table_layout.h"
 
 namespace solitario::pista {
 
@@ -24,9 +25,9 @@ struct Taps {
     std::array<float, MOST> weight{};
 };
 
-// For each of the `count` table pixels of an axis, the screen pixels that cover it and how much:
-// `scale` screen pixels per table pixel, the screen axis `screenCount` pixels long.
-std::vector<Taps> AreaTaps(int count, double scale, int screenCount);
+// For the `count` table pixels of an axis from `first` on, the screen pixels that cover each and
+// how much: `scale` screen pixels per table pixel, the screen axis `screenCount` pixels long.
+std::vector<Taps> AreaTaps(int first, int count, double scale, int screenCount);
 
 // For each pixel of a picture `count` long placed at table coordinate `origin`, how it comes back
 // from the screen: the weights of the picture's own pixels, indexed from -1 (the table pixel just
@@ -35,6 +36,8 @@ std::vector<Taps> DisplayTaps(int origin, int count, double scale);
 
 // The screen picture brought back to `width` x `height` table pixels.
 Picture TableFromScreen(const Picture& screen, int width, int height);
+// Only `part` of it, into `table` (of the table's size): the rest of `table` is left as it is.
+void TableFromScreen(const Picture& screen, Picture& table, const Box& part);
 
 // The look of `picture`, placed at (x, y) on a table shown at (scaleX, scaleY) and brought back
 // by TableFromScreen: what the reader should find there. The table around the picture is

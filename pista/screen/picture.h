@@ -35,6 +35,8 @@ struct Picture {
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     Rgb At(int x, int y) const { return pixels[Index(x, y)]; }
     Rgb& At(int x, int y) { return pixels[Index(x, y)]; }
+    const Rgb* Row(int y) const { return &pixels[Index(0, y)]; }
+    Rgb* Row(int y) { return &pixels[Index(0, y)]; }
 
 private:
     std::size_t Index(int x, int y) const

@@ -21,22 +21,27 @@ BlockMeans MeasureBlocks(const Picture& picture, Box area, int size)
     blocks.columns = (area.width + size - 1) / size;
     blocks.rows = (area.height + size - 1) / size;
     blocks.means.assign(static_cast<std::size_t>(blocks.columns) * static_cast<std::size_t>(blocks.rows), {});
-    std::vector<int> counts(blocks.means.size(), 0);
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            const std::size_t block =
-                static_cast<std::size_t>(y / size) * static_cast<std::size_t>(blocks.columns) +
-                static_cast<std::size_t>(x / size);
-            const Rgb pixel =
-                picture.Contains(area.x + x, area.y + y) ? picture.At(area.x + x, area.y + y) : Rgb{};
-            blocks.means[block][0] += pixel.red;
-            blocks.means[block][1] += pixel.green;
-            blocks.means[block][2] += pixel.blue;
-            ++counts[block];
+    for (int by = 0; by < blocks.rows; ++by) {
+        const int top = by * size, bottom = std::min(area.height, top + size);
+        for (int bx = 0; bx < blocks.columns; ++bx) {
+            const int left = bx * size, right = std::min(area.width, left + size);
+            int sum[3] = {};
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    const Rgb pixel =
+                        picture.Contains(area.x + x, area.y + y) ? picture.At(area.x + x, area.y + y) : Rgb{};
+                    sum[0] += pixel.red;
+                    sum[1] += pixel.green;
+                    sum[2] += pixel.blue;
+                }
+            }
+            const float count = static_cast<float>((bottom - top) * (right - left));
+            auto& mean =
+                blocks.means[static_cast<std::size_t>(by) * static_cast<std::size_t>(blocks.columns) +
+                             static_cast<std::size_t>(bx)];
+            for (int c = 0; c < 3; ++c)
+                mean[static_cast<std::size_t>(c)] = static_cast<float>(sum[c]) / count;
         }
-    }
-    for (std::size_t i = 0; i < blocks.means.size(); ++i) {
-        for (float& channel : blocks.means[i]) channel /= static_cast<float>(counts[i]);
     }
     return blocks;
 }

@@ -157,7 +157,11 @@ struct TableReader::Impl {
     std::vector<Candidate> stockCandidates;
     std::vector<Candidate> smallCandidates;
     std::vector<bool> panelFixed;  // row by row over the panel: compared with the art
-    std::vector<bool> background;  // row by row over the client: the bare table
+    // The bare table, row by row: the columns from `from` up to `to` on each row.
+    struct Span {
+        int from, to;
+    };
+    std::vector<std::vector<Span>> background;
 
     // What the drawn pictures look like at the last scale met: the scale changes only with the
     // display.
@@ -175,7 +179,7 @@ struct TableReader::Impl {
     std::shared_ptr<const Looks> LooksAt(double scaleX, double scaleY) const;
 
     explicit Impl(TableArt given);
-    bool BackgroundIsGreen(const Picture& table, std::string& reason) const;
+    bool BackgroundIsGreen(const Picture& screen, double scaleX, double scaleY, std::string& reason) const;
     bool PanelIsTheGames(const Picture& table, const Picture& expected, std::string& reason) const;
 };
 
@@ -202,17 +206,26 @@ TableReader::Impl::Impl(TableArt given) : art(std::move(given))
     smallCandidates.push_back(
         {blocksOf(Picture(PREVIOUS_CARD_BOX.width, PREVIOUS_CARD_BOX.height, TABLE_GREEN)), 0, "no picture"});
 
-    background.assign(static_cast<std::size_t>(CLIENT_WIDTH) * static_cast<std::size_t>(CLIENT_HEIGHT), true);
     std::vector<Box> covered(FOUNDATION_BOXES.begin(), FOUNDATION_BOXES.end());
     covered.insert(covered.end(), {STOCK_BOX, WASTE_BOX, PANEL_BOX});
-    for (const Box& box : covered) {
-        for (int y = std::max(0, box.y - EDGE_MARGIN);
-             y < std::min(CLIENT_HEIGHT, box.Bottom() + EDGE_MARGIN); ++y) {
+    background.resize(static_cast<std::size_t>(CLIENT_HEIGHT));
+    for (int y = 0; y < CLIENT_HEIGHT; ++y) {
+        std::vector<bool> bare(static_cast<std::size_t>(CLIENT_WIDTH), true);
+        for (const Box& box : covered) {
+            if (y < box.y - EDGE_MARGIN || y >= box.Bottom() + EDGE_MARGIN) continue;
             for (int x = std::max(0, box.x - EDGE_MARGIN);
                  x < std::min(CLIENT_WIDTH, box.Right() + EDGE_MARGIN); ++x) {
-                background[static_cast<std::size_t>(y) * static_cast<std::size_t>(CLIENT_WIDTH) +
-                           static_cast<std::size_t>(x)] = false;
+                bare[static_cast<std::size_t>(x)] = false;
             }
+        }
+        for (int x = 0; x < CLIENT_WIDTH;) {
+            if (!bare[static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < CLIENT_WIDTH && bare[static_cast<std::size_t>(x)]) ++x;
+            background[static_cast<std::size_t>(y)].push_back({from, x});
         }
     }
     panelFixed.assign(static_cast<std::size_t>(PANEL_BOX.width) * static_cast<std::size_t>(PANEL_BOX.height),
@@ -229,27 +242,37 @@ TableReader::Impl::Impl(TableArt given) : art(std::move(given))
     }
 }
 
-bool TableReader::Impl::BackgroundIsGreen(const Picture& table, std::string& reason) const
+bool TableReader::Impl::BackgroundIsGreen(const Picture& screen, double scaleX, double scaleY,
+                                          std::string& reason) const
 {
+    // Straight on the screen: a screen pixel shows the table around its centre, and the bare
+    // table is kept far enough from the piles and the panel that no blending reaches it. Screen
+    // column X shows table column x from X = x s - 1/2 on.
+    const auto firstScreenColumn = [&](int x) {
+        return std::clamp(static_cast<int>(std::ceil(x * scaleX - 0.5)), 0, screen.width);
+    };
     int off = 0;
     int firstX = 0, firstY = 0;
-    for (int y = 0; y < table.height; ++y) {
-        for (int x = 0; x < table.width; ++x) {
-            if (!background[static_cast<std::size_t>(y) * static_cast<std::size_t>(CLIENT_WIDTH) +
-                            static_cast<std::size_t>(x)]) {
-                continue;
-            }
-            const Rgb pixel = table.At(x, y);
-            if (std::max({std::abs(pixel.red - TABLE_GREEN.red), std::abs(pixel.green - TABLE_GREEN.green),
-                          std::abs(pixel.blue - TABLE_GREEN.blue)}) > BACKGROUND_TOLERANCE &&
-                off++ == 0) {
-                firstX = x;
-                firstY = y;
+    for (int Y = 0; Y < screen.height; ++Y) {
+        const int y = std::min(CLIENT_HEIGHT - 1, static_cast<int>((Y + 0.5) / scaleY));
+        const Rgb* pixels = screen.Row(Y);
+        for (const Span& span : background[static_cast<std::size_t>(y)]) {
+            const int to = firstScreenColumn(span.to);
+            for (int X = firstScreenColumn(span.from); X < to; ++X) {
+                const Rgb pixel = pixels[X];
+                if (std::max({std::abs(pixel.red - TABLE_GREEN.red),
+                              std::abs(pixel.green - TABLE_GREEN.green),
+                              std::abs(pixel.blue - TABLE_GREEN.blue)}) > BACKGROUND_TOLERANCE &&
+                    off++ == 0) {
+                    firstX = static_cast<int>((X + 0.5) / scaleX);
+                    firstY = y;
+                }
             }
         }
     }
     if (off == 0) return true;
-    reason = std::to_string(off) + " pixels of the table's background are not its green, the first at " +
+    reason = std::to_string(off) +
+             " screen pixels of the table's background are not its green, the first at " +
              Where(firstX, firstY);
     return false;
 }
@@ -334,8 +357,11 @@ TableReading TableReader::Read(const Picture& client) const
                          " is not the game's client area at any scale from 100 % to 200 %";
         return reading;
     }
-    const Picture table = TableFromScreen(client, CLIENT_WIDTH, CLIENT_HEIGHT);
-    if (!self.BackgroundIsGreen(table, reading.reason)) return reading;
+    if (!self.BackgroundIsGreen(client, reading.scaleX, reading.scaleY, reading.reason)) return reading;
+    // Only what is read is brought back to table pixels: the piles and the panel.
+    Picture table(CLIENT_WIDTH, CLIENT_HEIGHT, TABLE_GREEN);
+    for (const Box& box : FOUNDATION_BOXES) TableFromScreen(client, table, box);
+    for (const Box& box : {STOCK_BOX, WASTE_BOX, PANEL_BOX}) TableFromScreen(client, table, box);
     const std::shared_ptr<const Impl::Looks> looks = self.LooksAt(reading.scaleX, reading.scaleY);
     if (!self.PanelIsTheGames(table, looks->panel, reading.reason)) return reading;
     reading.recognised = true;
