@@ -152,8 +152,10 @@ bool TableReading::Whole() const
 
 struct TableReader::Impl {
     TableArt art;
-    std::array<std::vector<Candidate>, SUIT_COUNT> foundationCandidates;
-    std::vector<Candidate> wasteCandidates;
+    // The cards and the empty pile, for the waste and every foundation alike: a card of another
+    // suit on a foundation is read as what it is and then refused, rather than mistaken for a
+    // card of the right suit.
+    std::vector<Candidate> pileCandidates;
     std::vector<Candidate> stockCandidates;
     std::vector<Candidate> smallCandidates;
     std::vector<bool> panelFixed;  // row by row over the panel: compared with the art
@@ -188,19 +190,16 @@ TableReader::Impl::Impl(TableArt given) : art(std::move(given))
     const auto blocksOf = [](const Picture& picture) {
         return MeasureBlocks(picture, {0, 0, picture.width, picture.height}, BLOCK);
     };
-    const Candidate emptyPile{blocksOf(art.emptyPile), 0, "the empty pile"};
     for (int index = 0; index < DECK_SIZE; ++index) {
         const CardCode code = CardAt(index);
-        Candidate card{blocksOf(art.cards[static_cast<std::size_t>(index)]), code, CardName(code)};
-        wasteCandidates.push_back(card);
-        // Every card is a candidate on every foundation: one of another suit there is read as
-        // what it is and then refused, rather than mistaken for a card of the right suit.
-        for (auto& candidates : foundationCandidates) candidates.push_back(card);
+        pileCandidates.push_back({blocksOf(art.cards[static_cast<std::size_t>(index)]), code, CardName(code)});
         smallCandidates.push_back(
             {blocksOf(art.smallCards[static_cast<std::size_t>(index)]), code, CardName(code)});
     }
-    wasteCandidates.push_back(emptyPile);
-    for (auto& candidates : foundationCandidates) candidates.push_back(emptyPile);
+    pileCandidates.push_back({blocksOf(art.emptyPile), 0, "the empty pile"});
+    // The card pictures are known by their blocks from here on.
+    art.cards = {};
+    art.smallCards = {};
     stockCandidates = {{blocksOf(art.stockBack), 1, "the stock face down"},
                        {blocksOf(art.emptyStock), 0, "the empty stock"}};
     smallCandidates.push_back(
@@ -372,7 +371,7 @@ TableReading TableReader::Read(const Picture& client) const
         const std::size_t at = static_cast<std::size_t>(suit - 1);
         const std::string place = std::string(FOUNDATION_NAMES[at]) + " foundation";
         Reading foundation =
-            Recognise(table, FOUNDATION_BOXES[at], self.foundationCandidates[at], pile, place);
+            Recognise(table, FOUNDATION_BOXES[at], self.pileCandidates, pile, place);
         if (foundation.recognised && foundation.value != 0 && DecodeCard(foundation.value).suit != suit) {
             foundation = {false, 0,
                           "the " + place + " shows a card of another suit, " + CardName(foundation.value)};
@@ -383,7 +382,7 @@ TableReading TableReader::Read(const Picture& client) const
         }
         reading.foundations[at] = foundation;
     }
-    reading.waste = Recognise(table, WASTE_BOX, self.wasteCandidates, pile, "waste");
+    reading.waste = Recognise(table, WASTE_BOX, self.pileCandidates, pile, "waste");
     if (reading.waste.recognised && reading.waste.value == 0) {
         reading.waste = ConfirmDrawn(table, WASTE_BOX, looks->emptyWaste, reading.waste, "waste");
     }
