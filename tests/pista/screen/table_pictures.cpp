@@ -228,6 +228,65 @@ Picture StretchBilinear(const Picture& table, int width, int height)
 
 namespace {
 
+// The Catmull-Rom kernel: cubic pieces through the pixels, flat at their centres.
+double CatmullRom(double distance)
+{
+    constexpr double A = -0.5;
+    const double x = std::fabs(distance);
+    if (x < 1) return (A + 2) * x * x * x - (A + 3) * x * x + 1;
+    if (x < 2) return A * x * x * x - 5 * A * x * x + 8 * A * x - 4 * A;
+    return 0;
+}
+
+}  // namespace
+
+Picture StretchBicubic(const Picture& table, int width, int height)
+{
+    constexpr int REACH = 2;
+    Picture screen(width, height);
+    const double scaleX = static_cast<double>(width) / table.width;
+    const double scaleY = static_cast<double>(height) / table.height;
+    for (int Y = 0; Y < height; ++Y) {
+        const double v = (Y + 0.5) / scaleY - 0.5;
+        const int j0 = static_cast<int>(std::floor(v));
+        for (int X = 0; X < width; ++X) {
+            const double u = (X + 0.5) / scaleX - 0.5;
+            const int i0 = static_cast<int>(std::floor(u));
+            double sum[3] = {};
+            for (int j = j0 - REACH + 1; j <= j0 + REACH; ++j) {
+                for (int i = i0 - REACH + 1; i <= i0 + REACH; ++i) {
+                    const double w = CatmullRom(u - i) * CatmullRom(v - j);
+                    const Rgb c =
+                        table.At(std::clamp(i, 0, table.width - 1), std::clamp(j, 0, table.height - 1));
+                    sum[0] += w * c.red;
+                    sum[1] += w * c.green;
+                    sum[2] += w * c.blue;
+                }
+            }
+            const auto channel = [](double value) {
+                return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+            };
+            screen.At(X, Y) = {channel(sum[0]), channel(sum[1]), channel(sum[2])};
+        }
+    }
+    return screen;
+}
+
+Picture StretchNearest(const Picture& table, int width, int height)
+{
+    Picture screen(width, height);
+    for (int Y = 0; Y < height; ++Y) {
+        const int y = std::min(table.height - 1, static_cast<int>((Y + 0.5) * table.height / height));
+        for (int X = 0; X < width; ++X) {
+            screen.At(X, Y) =
+                table.At(std::min(table.width - 1, static_cast<int>((X + 0.5) * table.width / width)), y);
+        }
+    }
+    return screen;
+}
+
+namespace {
+
 // Where each of `from` source pixels falls among `to` destination pixels: the next source pixel
 // moves on to the next destination pixel when the walk's error says the line has passed the
 // midpoint between two destination centres.

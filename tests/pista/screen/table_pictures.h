@@ -67,6 +67,11 @@ Picture ReadPpm(const std::string& path);
 // pixel's centre mapped back onto the table, blended from the four nearest table pixels.
 Picture StretchBilinear(const Picture& table, int width, int height);
 
+// Stretching by other filters than the system's: a bicubic one (Catmull-Rom: each screen pixel
+// from the sixteen nearest table pixels) and the nearest table pixel alone.
+Picture StretchBicubic(const Picture& table, int width, int height);
+Picture StretchNearest(const Picture& table, int width, int height);
+
 // The platform's shrinking with the BLACKONWHITE mode as Wine does it: source pixels fall to
 // destination pixels along a Bresenham walk from the first, and the ones that fall together are
 // ANDed. Found to give Wine's pictures exactly (the captures' small pictures).

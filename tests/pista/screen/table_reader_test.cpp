@@ -78,6 +78,61 @@ TEST(TableReader, ReadsEveryCapturedTableAtEveryScale)
     }
 }
 
+// The system's filtering may not be quite bilinear: a bicubic stretch is read all the same, and
+// from a stretch that keeps pixels sharp (the nearest table pixel) nothing is misread, though
+// much is refused.
+TEST(TableReader, ReadsOtherFiltersOrRefusesThemButNeverMisreads)
+{
+    const GameArt& art = GameArt::Get();
+    struct Filter {
+        const char* name;
+        Picture (*stretch)(const Picture&, int, int);
+        bool read;  // expected to be read whole
+    };
+    const Filter filters[] = {{"bicubic", testing::StretchBicubic, true},
+                              {"nearest", testing::StretchNearest, false}};
+    const std::size_t captures[] = {0, 4, 8};
+    int read = 0;  // fields read from the sharp stretch: they must be right
+    for (const Filter& filter : filters) {
+        for (const std::size_t i : captures) {
+            const TableState& state = art.Captures()[i].state;
+            for (const double scale : {1.25, 1.5, 2.0}) {
+                const Picture table = art.CapturedTable(i);
+                const TableReading reading =
+                    Reader().Read(filter.stretch(table, testing::ScaledSize(table.width, scale),
+                                                 testing::ScaledSize(table.height, scale)));
+                const std::string context =
+                    std::string(filter.name) + ", " + art.Captures()[i].panelFile + " at " + Percent(scale);
+                if (filter.read) {
+                    ExpectReads(reading, state, context);
+                    continue;
+                }
+                const std::pair<const Reading*, std::int32_t> fields[] = {
+                    {&reading.foundations[0], state.foundations[0]},
+                    {&reading.foundations[1], state.foundations[1]},
+                    {&reading.foundations[2], state.foundations[2]},
+                    {&reading.foundations[3], state.foundations[3]},
+                    {&reading.waste, state.waste},
+                    {&reading.stock, state.stockBack ? 1 : 0},
+                    {&reading.previousCard, state.previousCard},
+                    {&reading.savedPass, state.saved},
+                    {&reading.cardsLeft, state.left},
+                    {&reading.score, state.score},
+                    {&reading.cardsTurned, state.turned},
+                    {&reading.passes, state.passes},
+                };
+                for (const auto& [field, value] : fields) {
+                    EXPECT_TRUE(!field->recognised || field->value == value)
+                        << context << ": read " << field->value << " for " << value;
+                    read += field->recognised ? 1 : 0;
+                }
+            }
+        }
+    }
+    // Not a check that cannot fail: fields were read, and each of them right.
+    EXPECT_GT(read, 0);
+}
+
 // A table with `code` on the waste, on its suit's foundation and in the panel's picture; the
 // other foundations and the stock vary with it, the panel's values are those of a capture.
 TableState StateShowing(CardCode code, std::size_t panelOf)
