@@ -24,7 +24,8 @@ with its clock stopped by LAUNCHER, in the prefix and on the display of the call
       --replay build/native/analysis/replay --cards "$SOLITARIO_BUILD/resources/rendered/cards" \\
       --out tests/pista/screen/captures
 
-The folder is written whole beside the old one and then put in its place.
+The folder is written whole beside the old one and then put in its place. Run it again when the
+card art or the panel changes: the tests compare the recogniser and Pista's own drawing with it.
 """
 import argparse
 import os
