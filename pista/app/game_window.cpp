@@ -1,0 +1,49 @@
+#include "pista/app/game_window.h"
+
+#include "core/cards.h"
+
+namespace solitario::pista {
+
+namespace {
+
+// The game's main window and its prompts are both dialogs of the system's class with this
+// caption; the main window alone holds the surfaces.
+constexpr const wchar_t* DIALOG_CLASS = L"#32770";
+constexpr const wchar_t* GAME_CAPTION = L"Solitario Brevan";
+
+bool HoldsTheSurfaces(HWND window)
+{
+    for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) {
+        if (!GetDlgItem(window, id)) return false;
+    }
+    return true;
+}
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+}  // namespace
+
+GameWindows FindGame()
+{
+    GameWindows found;
+    // FindWindowEx compares the class and the caption the system keeps: it sends nothing.
+    for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
+         window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
+        if (!found.table && IsWindowVisible(window) && HoldsTheSurfaces(window)) found.table = window;
+    }
+    if (!found.table) return found;
+    const DWORD game = ProcessOf(found.table);
+    for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
+         window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
+        if (window != found.table && IsWindowVisible(window) && ProcessOf(window) == game)
+            found.prompt = true;
+    }
+    return found;
+}
+
+}  // namespace solitario::pista
