@@ -177,9 +177,7 @@ bool Decider::WinnableFrom(const StockTable& stock, const FoundationRanks& ranks
 bool Decider::WinnableFromMoment(const StockTable& stock, const FoundationRanks& ranks,
                                  int position, bool saved, bool ended)
 {
-    if (visited_.empty()) visited_.assign(KEY_COUNT / WORD_BITS + 1, 0);
-    for (const std::uint32_t word : setWords_) visited_[word] = 0;
-    setWords_.clear();
+    visited_.Clear();
     states_ = 0;
     deal_ = MakeDeciderDeal(stock);
     DeciderState state = PassStartState(deal_, ranks);

@@ -30,8 +30,8 @@ using namespace solitario::pista;
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr long MAX_DEALS = 10000000;
-constexpr long MAX_THREADS = 64;
+constexpr long MOST_DEALS = 10000000;
+constexpr long MOST_THREADS = 64;
 constexpr long DEFAULT_WIN_DEALS = 10000;
 constexpr long DEFAULT_SEARCH_DEALS = 200;
 constexpr long DEFAULT_MIDDLE_DEALS = 20;
@@ -342,13 +342,13 @@ int main(int argc, char** argv)
     };
     long seed = static_cast<long>(DEFAULT_SEED);
     const Known known[] = {
-        {"--win-deals", &options.winDeals, MAX_DEALS},
-        {"--no-hint-deals", &options.noHintDeals, MAX_DEALS},
-        {"--search-deals", &options.searchDeals, MAX_DEALS},
-        {"--middle-deals", &options.middleDeals, MAX_DEALS},
-        {"--advice-deals", &options.adviceDeals, MAX_DEALS},
+        {"--win-deals", &options.winDeals, MOST_DEALS},
+        {"--no-hint-deals", &options.noHintDeals, MOST_DEALS},
+        {"--search-deals", &options.searchDeals, MOST_DEALS},
+        {"--middle-deals", &options.middleDeals, MOST_DEALS},
+        {"--advice-deals", &options.adviceDeals, MOST_DEALS},
         {"--hint-error-ms", &options.hintErrorMs, MS_PER_HOUR},
-        {"--threads", &options.threads, MAX_THREADS},
+        {"--threads", &options.threads, MOST_THREADS},
         {"--seed", &seed, 0x7fffffffL},
     };
     std::vector<std::string> given;
@@ -383,7 +383,7 @@ int main(int argc, char** argv)
     std::printf("sample_seed %llu\n", static_cast<unsigned long long>(options.seed));
     // Each part its own sample, so that changing one count leaves the others' deals alone.
     const auto sample = [&](long count, std::uint64_t part) {
-        return count > 0 ? SampleDealSeeds(count, options.seed + part)
+        return count > 0 ? SampleDealSeeds(count, options.seed + part, static_cast<int>(options.threads))
                          : std::vector<std::uint32_t>{};
     };
     if (options.searchDeals > 0) {
