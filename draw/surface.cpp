@@ -21,6 +21,7 @@ constexpr Colour RGB_BITS = 0xFFFFFFu;  // a colour is taken by its low 24 bits
 // Every surface whose window exists, oldest first. A window's storage is no place for them: any
 // program can rewrite it, and a record read back from there would be whatever it wrote.
 std::vector<std::unique_ptr<DrawingSurface>> surfaces;
+HWND surfacesParent = nullptr;  // the window surfaces were last made in: SelectSurface looks there
 DrawingSurface* selected = nullptr;
 HWND playersPress = nullptr;  // the surface whose static class is handling a player's press
 
@@ -99,13 +100,11 @@ namespace {
 
 // The record of a surface with its backing bitmap selected into its own DC, or null when the
 // platform cannot give one of them: a surface that cannot hold a picture has nothing to show.
-std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, HWND parent, int controlId, int width,
-                                                  int height)
+std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, int controlId, int width, int height)
 {
     auto surface = std::make_unique<DrawingSurface>();
     surface->controlId = controlId;
     surface->window = window;
-    surface->parent = parent;
     surface->units = {width, height};
     RECT client{};
     if (!GetClientRect(window, &client)) return nullptr;
@@ -130,6 +129,7 @@ std::unique_ptr<DrawingSurface> MakeSurfaceRecord(HWND window, HWND parent, int 
 HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x, int y, int width,
                           int height, HFONT font)
 {
+    surfacesParent = parent;
     RECT rect{x, y, x + width, y + height};
     if (!MapDialogRect(parent, &rect)) return nullptr;  // no place in pixels
     HWND window = CreateWindowExW(0, L"STATIC", L"", SURFACE_STYLE, rect.left, rect.top,
@@ -137,7 +137,7 @@ HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
                                   instance, nullptr);
     if (!window) return nullptr;
-    std::unique_ptr<DrawingSurface> surface = MakeSurfaceRecord(window, parent, controlId, width, height);
+    std::unique_ptr<DrawingSurface> surface = MakeSurfaceRecord(window, controlId, width, height);
     if (!surface) {
         // Absent, as a surface that could not be created: a control without its picture would
         // show whatever its DC held, for as long as the window lives.
@@ -178,8 +178,7 @@ DrawingSurface* SurfaceOf(HWND window)
 
 DrawingSurface* SurfaceWithId(std::int32_t controlId)
 {
-    // The program makes its surfaces in one window; tests that open a second one draw in that.
-    return surfaces.empty() ? nullptr : SurfaceOf(GetDlgItem(surfaces.back()->parent, controlId));
+    return surfacesParent ? SurfaceOf(GetDlgItem(surfacesParent, controlId)) : nullptr;
 }
 
 DrawingSurface* SelectedSurface() { return selected; }

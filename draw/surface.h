@@ -47,7 +47,6 @@ struct DrawingSurface {
     POINT position{};  // where text continues, in pixels
     int lineHeight = 0;
     HWND window = nullptr;
-    HWND parent = nullptr;  // the window it was made in
     WNDPROC staticProc = nullptr;
 };
 
@@ -60,7 +59,8 @@ HWND CreateDrawingSurface(HWND parent, HINSTANCE instance, int controlId, int x,
 
 // The surface behind a control, or null when the window is not a surface.
 DrawingSurface* SurfaceOf(HWND window);
-// The control with this id in the window that surfaces were last made in, if it is a surface.
+// The control with this id in the window that surfaces were last made in (the main window), if it
+// is a surface.
 DrawingSurface* SurfaceWithId(std::int32_t controlId);
 // The selected surface, or null after a SelectSurface that found none.
 DrawingSurface* SelectedSurface();
