@@ -18,7 +18,7 @@
 #include "draw/text.h"
 #include "ui/controller.h"
 #include "ui/main_window.h"
-#include "tests/command_line.h"
+#include "command_line.h"
 
 using namespace solitario;
 

@@ -1,6 +1,6 @@
 """Black-box latency of a stock click: from the button press sent to the X server to the moment the
 waste shows the new card on the screen, as a player would see it. Launches the game itself, clicks
-through XTest and reads the screen as the black-box tests do (tests/blackbox/screen.py: one GetImage
+through XTest and reads the screen as the black-box tests do (testkit/screen.py: one GetImage
 of the root window per look). Starts and ends its games as those tests do, so it ends only its own.
 
     python3 bench/click_latency.py [--games G] [--clicks C] path/to/Solitario.exe
@@ -15,10 +15,9 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "blackbox"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testkit"))
 import screen  # noqa: E402
-from play_test import Game  # noqa: E402
+from game_driver import Game  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import arguments  # noqa: E402

@@ -47,9 +47,9 @@ source "$root/tools/wine-env.sh"
 # A prefix of its own, with unmanaged windows like the tests': Wine processes of one prefix share
 # one server and its input state, and the tests' clicks would meet this run's.
 export WINEPREFIX="$SOLITARIO_BUILD/campaign-prefix"
-campaign="$SOLITARIO_BUILD/tests/ui/fault_campaign_tests.exe"
+campaign="$SOLITARIO_BUILD/bench/fault_campaign.exe"
 [ -x "$campaign" ] || { echo "no $campaign: run tools/test.sh first" >&2; exit 1; }
 
 use_display "$display" "${WIDTH}x$((BAND_HEIGHT * jobs))"
 prepare_wine_prefix
-wine "$campaign" --campaign --jobs "$jobs" "${campaign_options[@]}"
+wine "$campaign" --jobs "$jobs" "${campaign_options[@]}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Another program's messages to the game, the long run: a seeded stream of random messages sent
-# and posted to the game's window and its surfaces, then WM_CLOSE (tests/ui/hostile_messages.cpp
+# and posted to the game's window and its surfaces, then WM_CLOSE (bench/hostile_messages.cpp
 # says which). The game must not crash or hang, must play no card and start no game, and must end
 # with exit code 0.
 #
@@ -36,7 +36,7 @@ source "$root/tools/wine-env.sh"
 # A prefix of its own, with unmanaged windows like the tests': Wine processes of one prefix share
 # one server and its input state, and the tests' clicks would meet this run's.
 export WINEPREFIX="$SOLITARIO_BUILD/hostile-prefix"
-sender="$SOLITARIO_BUILD/tests/ui/hostile_messages.exe"
+sender="$SOLITARIO_BUILD/bench/hostile_messages.exe"
 [ -x "$sender" ] || { echo "no $sender: run tools/test.sh first" >&2; exit 1; }
 
 use_display "$display"

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "command_line.h"
 #include "gdi_handle_table.h"
-#include "tests/command_line.h"
+#include "process_windows.h"
 
 namespace {
 
@@ -26,30 +27,15 @@ constexpr char USAGE[] =
 // X window ids are 32-bit.
 constexpr unsigned long long MAX_X_WINDOW = ULONG_MAX;
 
-struct Windows {
-    DWORD process;
-    int count = 0;
-    HWND main = nullptr;
-};
-
-BOOL CALLBACK CountChild(HWND, LPARAM windows)
+// The process's main window: its first top-level window of the game's caption.
+HWND MainWindowOf(DWORD process)
 {
-    ++reinterpret_cast<Windows*>(windows)->count;
-    return TRUE;
-}
-
-BOOL CALLBACK CountTop(HWND window, LPARAM context)
-{
-    auto* windows = reinterpret_cast<Windows*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != windows->process) return TRUE;
-    ++windows->count;
-    EnumChildWindows(window, CountChild, context);
-    wchar_t text[32] = {};
-    GetWindowTextW(window, text, 32);
-    if (!windows->main && lstrcmpW(text, L"Solitario Brevan") == 0) windows->main = window;
-    return TRUE;
+    for (HWND window : solitario::testing::TopWindowsOf(process)) {
+        wchar_t text[32] = {};
+        GetWindowTextW(window, text, 32);
+        if (lstrcmpW(text, L"Solitario Brevan") == 0) return window;
+    }
+    return nullptr;
 }
 
 struct XWindowSearch {
@@ -122,13 +108,13 @@ int main(int argc, char** argv)
     }
     const solitario::testing::GdiCensus gdi = solitario::testing::CountGdiObjects(handle);
     CloseHandle(handle);
-    Windows windows{process};
-    EnumWindows(CountTop, reinterpret_cast<LPARAM>(&windows));
+    const int windows = solitario::testing::WindowCountOf(process);
+    HWND main = MainWindowOf(process);
     DWORD_PTR result = 0;
-    const bool answers = windows.main && SendMessageTimeoutW(windows.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
-                                                             ANSWER_TIMEOUT_MS, &result) != 0;
+    const bool answers = main && SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ANSWER_TIMEOUT_MS,
+                                                     &result) != 0;
     std::printf("pid %lu answers %d windows %d gdi %d", static_cast<unsigned long>(process), answers ? 1 : 0,
-                windows.count, gdi.read ? gdi.total : -1);
+                windows, gdi.read ? gdi.total : -1);
     for (const auto& [type, count] : gdi.byType) {
         const char* name = solitario::testing::GdiTypeName(type);
         if (name) {

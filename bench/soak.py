@@ -21,13 +21,12 @@ import sys
 import time
 from collections import Counter
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "blackbox"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "testkit"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import arguments  # noqa: E402
 import screen  # noqa: E402
-from play_test import (FOUNDATIONS, PILE_CENTRE, STOCK, WASTE, YES, Game, click_at,  # noqa: E402
-                       close_box, xdotool)
+from game_driver import (FOUNDATIONS, PILE_CENTRE, STOCK, WASTE, YES, Game, click_at,  # noqa: E402
+                         close_box, xdotool)
 
 KEYS = ["Return", "Escape", "Tab", "space"]
 BURST = (4, 10)
@@ -173,7 +172,7 @@ def main():
     parser.add_argument("--seed", type=arguments.whole_number, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    random.seed(args.seed)  # the press-and-hold times of play_test's clicks
+    random.seed(args.seed)  # the press-and-hold times of the driver's clicks
     Game.managed = False  # soak.sh's prefix leaves windows unmanaged, as the tests' does
     soak = Soak(args.exe, args.census, rng)
     soak.start()

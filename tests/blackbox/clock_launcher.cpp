@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/command_line.h"
+#include "command_line.h"
 
 namespace {
 

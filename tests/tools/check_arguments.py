@@ -119,12 +119,11 @@ PROGRAMS = [
     ("clock_launcher", ["2026-02-30", "12:00:00.000", "GAME"], "2026-02-30"),
     ("clock_launcher", ["2026-12-12", "12:00:00.000", "no-such-game.exe"], "no-such-game.exe"),
     ("clock_launcher", ["2026-12-12", "12:00:00.000"], "date, a time and a program"),
-    ("fault_campaign_tests", ["--campaign", "--jobs", "0"], "'0'"),
-    ("fault_campaign_tests", ["--campaign", "--function", "NoSuchCall"], "'NoSuchCall'"),
-    ("fault_campaign_tests", ["--campaign", "--every"], "--every"),
+    ("fault_campaign", ["--jobs", "0"], "'0'"),
+    ("fault_campaign", ["--function", "NoSuchCall"], "'NoSuchCall'"),
+    ("fault_campaign", ["--every"], "--every"),
     ("crash_ends_at_once", ["--crush"], "--crush"),
 ]
-PROGRAM_HELP = {"fault_campaign_tests": ["--campaign", "--help"]}
 
 
 def run(command, cwd, environment):
@@ -265,8 +264,7 @@ def check_program_cases(check, programs, environment):
         what = " ".join([name, *args])
         check_refusal(check, what, run(["wine", programs[name], *args], None, environment), fragment)
     for name, path in sorted(programs.items()):
-        args = PROGRAM_HELP.get(name, ["--help"])
-        check_help(check, " ".join([name, *args]), run(["wine", path, *args], None, environment))
+        check_help(check, f"{name} --help", run(["wine", path, "--help"], None, environment))
     return len(PROGRAMS) + len(programs)
 
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/command_line.h"
+#include "command_line.h"
 
 namespace {
 

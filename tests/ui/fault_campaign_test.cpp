@@ -1,10 +1,7 @@
 // The fault campaign in the test suite: the scripted game run clean, then once for every call
 // site of the game's own code with the first call there failed. Each run is a process of its own,
 // so that a crash or a hang is the run's and not the suite's.
-//
-//   fault_campaign_tests                  the tests
-//   fault_campaign_tests --campaign ...   the whole campaign as a script (bench/fault_campaign.sh)
-#include <cstring>
+// The whole campaign is a program of its own, bench/fault_campaign.
 #include <set>
 
 #include "fault_campaign.h"
@@ -86,13 +83,7 @@ TEST(FaultCampaignTest, EachCallSiteOfTheGameFailedOnceLeavesTheGameSound)
     const ChildRun& clean = CleanRun();
     ASSERT_EQ(clean.end, ChildRun::End::Returned);
     std::vector<ScenarioOptions> runs;
-    for (const faults::Site& site : GameSites(clean.report)) {
-        ScenarioOptions options;
-        options.armed = true;
-        options.fault = {site.function, site.offset, 1, false};
-        options.lastStep = StepsToRecover(clean.report, clean.report.StepOfCall(site, 1));
-        runs.push_back(options);
-    }
+    for (const faults::Site& site : GameSites(clean.report)) runs.push_back(FaultedRun(clean.report, site, 1, false));
     ASSERT_FALSE(runs.empty());
     const DWORD timeout = static_cast<DWORD>(10000 * clean.seconds) + 30000;
     std::size_t fired = 0;
@@ -112,7 +103,6 @@ int main(int argc, char** argv)
 {
     using namespace solitario::testing;
     if (IsChildCommandLine(argc, argv)) return ChildMain(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--campaign") == 0) return CampaignMain(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

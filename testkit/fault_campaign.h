@@ -37,6 +37,10 @@ std::vector<faults::Site> GameSites(const ScenarioReport& clean);
 // been drawn again after it. -1 for the whole script.
 int StepsToRecover(const ScenarioReport& clean, int step);
 
+// The run that fails the k-th call at `site` (and, with `fromThenOn`, every later one), played
+// until every surface has been drawn again after the clean run's k-th call there.
+ScenarioOptions FaultedRun(const ScenarioReport& clean, const faults::Site& site, int k, bool fromThenOn);
+
 // A run for each fault, `jobs` at a time, each in a slot of the screen of its own; `done` hears of
 // each as it ends.
 void RunAll(const std::vector<ScenarioOptions>& runs, int jobs, DWORD timeoutMs,
@@ -48,10 +52,5 @@ std::vector<std::string> Problems(const ScenarioReport& clean, const ChildRun& r
 
 // "CreatePen at solitario::DrawRoundedBox(...)+0x6e"
 std::string SiteText(const faults::Site& site);
-
-// The campaign as a script: every site failed at every k (or the first only), once and from then
-// on, with a line per faulted run that has problems and the figures at the end. Returns 0 when
-// no run has any.
-int CampaignMain(int argc, char** argv);
 
 }  // namespace solitario::testing

@@ -15,10 +15,12 @@
 #include "draw/surface.h"
 #include "draw/text.h"
 #include "gdi_handle_table.h"
+#include "gdi_probe.h"
 #include "image_symbols.h"
+#include "process_windows.h"
+#include "thread_messages.h"
 #include "ui/controller.h"
 #include "ui/main_window.h"
-#include "window_fixture.h"
 
 namespace solitario::testing {
 
@@ -107,29 +109,6 @@ std::string CountersText(const GameState& game)
                   game.passCount, game.cardsLeft, static_cast<int>(game.points),
                   static_cast<int>(game.passSaved));
     return text;
-}
-
-BOOL CALLBACK CountChild(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
-BOOL CALLBACK CountIfOfThisProcess(HWND top, LPARAM count)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(top, &process);
-    if (process != GetCurrentProcessId()) return TRUE;
-    ++*reinterpret_cast<int*>(count);
-    EnumChildWindows(top, CountChild, count);
-    return TRUE;
-}
-
-int WindowsOfThisProcess()
-{
-    int count = 0;
-    EnumWindows(CountIfOfThisProcess, reinterpret_cast<LPARAM>(&count));
-    return count;
 }
 
 BOOL CALLBACK KeepIfMessageBox(HWND candidate, LPARAM result)
@@ -375,8 +354,8 @@ ScenarioReport RunScenario(const ScenarioOptions& options)
     SetTimeOfDaySource(ScenarioClock);
     WarmUp();
     const GdiCensus censusBefore = CountGdiObjects();
-    const int gdiBefore = GdiObjectsHeld();
-    const int windowsBefore = WindowsOfThisProcess();
+    const int gdiBefore = GdiObjectsByProbe();
+    const int windowsBefore = WindowCountOf(GetCurrentProcessId());
     {
         Driver driver(options, report);
         faults::ResetCounts();
@@ -392,7 +371,11 @@ ScenarioReport RunScenario(const ScenarioOptions& options)
         report.calls = faults::Calls();
         PumpPending();
     }
-    report.gdiObjectsLeft = GdiObjectsHeld() - gdiBefore;
+    const int gdiAfter = GdiObjectsByProbe();
+    // A count that failed is no count: a run that could not be counted is not a clean one.
+    report.gdiObjectsLeft = gdiBefore == GDI_PROBE_FAILED || gdiAfter == GDI_PROBE_FAILED
+                                ? GDI_PROBE_FAILED
+                                : gdiAfter - gdiBefore;
     const GdiCensus censusAfter = CountGdiObjects();
     for (const auto& [type, count] : censusAfter.byType) {
         const auto before = censusBefore.byType.find(type);
@@ -404,7 +387,7 @@ ScenarioReport RunScenario(const ScenarioOptions& options)
                                 std::to_string(change);
     }
     report.fontsKept = FontsMade();
-    report.windowsLeft = WindowsOfThisProcess() - windowsBefore;
+    report.windowsLeft = WindowCountOf(GetCurrentProcessId()) - windowsBefore;
     return report;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/cards.h"
 #include "draw/gdi.h"
+#include "process_windows.h"
 
 namespace solitario::testing {
 
@@ -20,35 +21,20 @@ constexpr UINT KILLED_BY_THE_TEST = 1;
 constexpr std::uint32_t RGB_BITS = 0xFFFFFFu;
 constexpr int ABSOLUTE_SPAN = 65535;  // the span of absolute mouse coordinates
 
-struct WindowSearch {
-    DWORD process;
-    bool prompt;  // the Yes/No box rather than the main window
-    HWND found;
-};
-
-BOOL CALLBACK KeepIfSought(HWND window, LPARAM context)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t text[TEXT_CAPACITY] = {}, type[TEXT_CAPACITY] = {};
-    GetWindowTextW(window, text, TEXT_CAPACITY);
-    GetClassNameW(window, type, TEXT_CAPACITY);
-    if (owner != search->process || std::wcscmp(text, CAPTION) != 0 || std::wcscmp(type, DIALOG_CLASS) != 0 ||
-        !IsWindowVisible(window)) {
-        return TRUE;
-    }
-    // Both are dialogs with the game's caption; only the prompt has buttons.
-    if ((GetDlgItem(window, IDYES) != nullptr) != search->prompt) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
+// The process's visible dialog of the game's caption: its prompt (with buttons) or its main window.
 HWND FindWindowOf(DWORD process, bool prompt)
 {
-    WindowSearch search{process, prompt, nullptr};
-    EnumWindows(KeepIfSought, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : TopWindowsOf(process)) {
+        wchar_t text[TEXT_CAPACITY] = {}, type[TEXT_CAPACITY] = {};
+        GetWindowTextW(window, text, TEXT_CAPACITY);
+        GetClassNameW(window, type, TEXT_CAPACITY);
+        if (std::wcscmp(text, CAPTION) != 0 || std::wcscmp(type, DIALOG_CLASS) != 0 || !IsWindowVisible(window)) {
+            continue;
+        }
+        // Both are dialogs with the game's caption; only the prompt has buttons.
+        if ((GetDlgItem(window, IDYES) != nullptr) == prompt) return window;
+    }
+    return nullptr;
 }
 
 // The client area of `window` as the screen shows it now.

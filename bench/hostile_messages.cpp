@@ -25,15 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "core/cards.h"
-#include "tests/command_line.h"
 #include "game_process.h"
+#include "process_windows.h"
 
 namespace {
 
 using namespace solitario;
 using solitario::testing::GameProcess;
 using solitario::testing::PlayerClick;
+using solitario::testing::TopWindowsOf;
 
 constexpr int SURFACE_COUNT = ID_INFO_PANEL - ID_FOUNDATION_BASTOS + 1;
 constexpr UINT ANSWER_TIMEOUT_MS = 5000;  // a game that does not answer a message within this hangs
@@ -196,25 +198,18 @@ void WritePicture(const std::string& path, const std::vector<std::uint32_t>& pix
     std::fclose(file);
 }
 
-BOOL CALLBACK CloseOtherWindowOfTheGame(HWND window, LPARAM context)
-{
-    const auto* game = reinterpret_cast<const GameProcess*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != game->ProcessId() || window == game->Window() || !IsWindowVisible(window)) return TRUE;
-    wchar_t caption[64] = {};
-    GetWindowTextW(window, caption, 64);
-    std::printf("      the game showed another window, \"%ls\": closed before the table is read\n", caption);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
 // Wine's system menu has an "About Wine" item, and the stream's keys can pick it: its box then
 // lies over the table in the game's own process until closed, as a player would close it. (A
 // prompt of the game's is closed too, but a game that ended has changed the table already.)
 void CloseOtherWindowsOfTheGame(const GameProcess& game)
 {
-    EnumWindows(CloseOtherWindowOfTheGame, reinterpret_cast<LPARAM>(&game));
+    for (HWND window : TopWindowsOf(game.ProcessId())) {
+        if (window == game.Window() || !IsWindowVisible(window)) continue;
+        wchar_t caption[64] = {};
+        GetWindowTextW(window, caption, 64);
+        std::printf("      the game showed another window, \"%ls\": closed before the table is read\n", caption);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
     Sleep(SETTLE_MS);
 }
 
