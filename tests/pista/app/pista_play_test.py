@@ -20,8 +20,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "blackbox"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testkit"))
 sys.path.insert(0, os.path.join(HERE, "..", "screen"))
 import capture_tables  # noqa: E402
+import game_driver  # noqa: E402
 import play_test  # noqa: E402
 import screen  # noqa: E402
 from play_test import STOCK, WASTE, check, wait_for  # noqa: E402
@@ -85,20 +87,20 @@ class Report:
 
 def click_timed(game, pile):
     """Clicks a pile as a person does; the moment the button went up."""
-    x, y = game.origin[0] + pile[0] + play_test.PILE_CENTRE[0], game.origin[1] + pile[1] + play_test.PILE_CENTRE[1]
-    play_test.xdotool("mousemove", str(x), str(y))
-    time.sleep(play_test.PAUSE_SECONDS)
-    play_test.xdotool("mousedown", "1")
-    time.sleep(play_test.HOLD_SECONDS[0])
-    play_test.xdotool("mouseup", "1")
+    x, y = game.origin[0] + pile[0] + game_driver.PILE_CENTRE[0], game.origin[1] + pile[1] + game_driver.PILE_CENTRE[1]
+    game_driver.xdotool("mousemove", str(x), str(y))
+    time.sleep(game_driver.PAUSE_SECONDS)
+    game_driver.xdotool("mousedown", "1")
+    time.sleep(game_driver.HOLD_SECONDS[0])
+    game_driver.xdotool("mouseup", "1")
     return time.monotonic()
 
 
 def other_window(exe, x, y, width, height):
-    before = set(play_test.game_windows())
+    before = set(game_driver.game_windows())
     process = subprocess.Popen(["wine", exe, str(x), str(y), str(width), str(height)],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    wait_for(lambda: [w for w in play_test.game_windows() if w not in before and screen.window_rectangle(w)],
+    wait_for(lambda: [w for w in game_driver.game_windows() if w not in before and screen.window_rectangle(w)],
              20, 0.05)
     time.sleep(0.3)
     return process
@@ -123,8 +125,8 @@ def main():
     for path in (args.game, args.pista, args.launcher, args.replay, args.other_window):
         if not os.path.isfile(path):
             parser.error(f"no such file: {path}")
-    play_test.Game.launcher = args.launcher
-    play_test.Game.managed = False
+    game_driver.Game.launcher = args.launcher
+    game_driver.Game.managed = False
 
     solved = subprocess.run([args.replay, "--solve", "--time", DEAL_TIME], capture_output=True,
                             text=True, check=True).stdout
@@ -134,7 +136,7 @@ def main():
     subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-p"], check=True)
     folder = tempfile.TemporaryDirectory()
-    game = play_test.Game(args.game, f"{FIXED_DATE} {DEAL_TIME}")
+    game = game_driver.Game(args.game, f"{FIXED_DATE} {DEAL_TIME}")
     report = None
     try:
         code, lines = once(args.pista)
@@ -161,7 +163,7 @@ def main():
                 break
             if want != before:  # a click that changes nothing on the panel shows no delay
                 delays.append(os.stat(report.path).st_mtime - (time.time() - (time.monotonic() - released)))
-            time.sleep(play_test.PAUSE_SECONDS)
+            time.sleep(game_driver.PAUSE_SECONDS)
         if delays:
             delays.sort()
             check(True, f"the report follows {TIMED_CLICKS} clicks; from the button going up to the "
@@ -169,13 +171,13 @@ def main():
                         f"{1000 * delays[len(delays) // 2]:.0f} ms, slowest {1000 * delays[-1]:.0f} ms")
 
         x, y, width, _ = screen.window_rectangle(game.window)
-        play_test.click_at(x + width - CAPTION_BUTTON[0], y + CAPTION_BUTTON[1])
+        game_driver.click_at(x + width - CAPTION_BUTTON[0], y + CAPTION_BUTTON[1])
         check(report.wait_for(lambda lines: lines == ["seen 0"]) is not None,
               f"the game minimised: the report says {report.lines()}")
         bar = wait_for(lambda: (lambda r: r if r and r[2] == MINIMISED_WIDTH else None)(
             screen.window_rectangle(game.window)), 5, 0.05)
         if bar:
-            play_test.click_at(bar[0] + bar[2] - CAPTION_BUTTON[0], bar[1] + CAPTION_BUTTON[1])
+            game_driver.click_at(bar[0] + bar[2] - CAPTION_BUTTON[0], bar[1] + CAPTION_BUTTON[1])
         check(report.wait_for(lambda lines: lines == want) is not None,
               f"the game restored: the report says {report.lines()} again")
 
@@ -195,7 +197,7 @@ def main():
         check(prompt is not None, f"the game is won after {len(clicks)} clicks and its prompt opens")
         if prompt:
             # Over the table the prompt hides it; beside it, the four kings say the game is won.
-            box, table = prompt.rect, (*game.origin, *play_test.CLIENT_SIZE)
+            box, table = prompt.rect, (*game.origin, *game_driver.CLIENT_SIZE)
             over = (box[0] < table[0] + table[2] and table[0] < box[0] + box[2] and
                     box[1] < table[1] + table[3] and table[1] < box[1] + box[3])
             said = ["seen 0", "state prompt"] if over else ["seen 1", "panel 0 3120 5 5", "state won"]
