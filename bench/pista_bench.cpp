@@ -240,7 +240,7 @@ double TimedSearch(int firstMs, int lastMs, const std::vector<ScreenRecord>& rec
     const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
     fitting = static_cast<long>(found.size());
     const bool present = std::any_of(found.begin(), found.end(),
-                                     [&](const Candidate& c) { return c.seed == seed; });
+                                     [&](const Candidate& c) { return SameDeck(c.seed, seed); });
     if (!present) std::printf("error the deal of seed %u was not found\n", seed);
     return ms;
 }
