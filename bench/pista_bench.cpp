@@ -240,7 +240,7 @@ double TimedSearch(int firstMs, int lastMs, const std::vector<ScreenRecord>& rec
     const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
     fitting = static_cast<long>(found.size());
     const bool present = std::any_of(found.begin(), found.end(),
-                                     [&](const Candidate& c) { return c.seed == seed; });
+                                     [&](const Candidate& c) { return SameDeck(c.seed, seed); });
     if (!present) std::printf("error the deal of seed %u was not found\n", seed);
     return ms;
 }
@@ -309,10 +309,12 @@ void RunAdvice(const std::vector<std::uint32_t>& seeds)
 {
     std::vector<double> times;
     NullView view;
+    // One companion for every game, as a player keeps it open from game to game: its tables are
+    // made once.
+    Advisor advisor;
     for (const std::uint32_t seed : seeds) {
         GameState state = GameOfSeed(seed);
         const int hint = FirstMsOfSeed(seed);
-        Advisor advisor;
         Advice advice = advisor.See(RecordOf(state), hint);
         bool found = false;
         for (int click = 0; click < CLICK_LIMIT && advice.next; ++click) {
@@ -390,12 +392,20 @@ int main(int argc, char** argv)
         const auto seeds = sample(options.searchDeals, 1);
         RunSearches(seeds, 1, "first_click");
         RunSearches(seeds, 2, "second_click");
+        std::fflush(stdout);
     }
-    if (options.middleDeals > 0) RunMiddleSearches(sample(options.middleDeals, 2));
-    if (options.adviceDeals > 0) RunAdvice(sample(options.adviceDeals, 3));
+    if (options.middleDeals > 0) {
+        RunMiddleSearches(sample(options.middleDeals, 2));
+        std::fflush(stdout);
+    }
+    if (options.adviceDeals > 0) {
+        RunAdvice(sample(options.adviceDeals, 3));
+        std::fflush(stdout);
+    }
     if (options.winDeals > 0) {
         std::printf("hint_error_ms %ld\n", options.hintErrorMs);
         RunWins("wins_hint", sample(options.winDeals, 4), true, options);
+        std::fflush(stdout);
     }
     if (options.noHintDeals > 0) RunWins("wins_no_hint", sample(options.noHintDeals, 4), false, options);
     return 0;

@@ -25,7 +25,7 @@
 namespace solitario::pista {
 
 constexpr long MAX_DEALS_DECIDED = 1000;
-// States the shortest-win search may take up after a click: about a millisecond and a half.
+// States the shortest-win search may take up after a click: about a millisecond of work.
 constexpr long SHORTEST_WIN_BUDGET = 20000;
 
 enum class Verdict : std::uint8_t {
@@ -47,8 +47,8 @@ struct Advice {
     Scope scope = Scope::Day;
 
     // With a single deal fitting:
-    std::uint32_t seed = 0;
-    int firstMs = -1;         // the first millisecond of the day that deals it
+    std::uint32_t seed = 0;   // the earliest seed the search met that deals it
+    int firstMs = -1;         // that seed's first millisecond (EarliestMsDealing: the day's)
     int shortestClicks = -1;  // every click of a shortest win from here, when found in budget
 
     // The states weighed: one per fitting deal (two where the screen leaves a state open),

@@ -11,10 +11,19 @@
 
 namespace solitario::pista {
 
+// A deal that fits. A few thousand decks of the day are dealt by two seeds or three: a deal is a
+// deck, named by its earliest seed.
 struct Candidate {
     std::uint32_t seed = 0;
     Unseens unseens;  // the states the deal may be in at the last record
 };
+
+// Whether two seeds deal the same deck.
+bool SameDeck(std::uint32_t a, std::uint32_t b);
+
+// The first millisecond of the day that deals the same deck as this seed: a search of the whole
+// day (a tenth of a second), for a deal found near a hint, whose twin may lie hours away.
+int EarliestMsDealing(std::uint32_t seed);
 
 // The states the deal may be in after showing the records (one game's, the first seen first):
 // each record is followed from the states before it by one click where one explains it, and
@@ -26,7 +35,8 @@ Unseens FollowRecord(const DealRows& deal, const ScreenRecord& before, const Uns
                      const ScreenRecord& after);
 
 // Adds to `found` every deal of the milliseconds firstMs..lastMs (both included) that shows the
-// records and is not in `found` already. `pattern` is the records' pattern (PatternOf).
+// records and is not in `found` already; a deck found at two seeds is kept once, at the earlier
+// one. `pattern` is the records' pattern (PatternOf).
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                  const DealPattern& pattern, std::vector<Candidate>& found);
 

@@ -8,7 +8,9 @@
 // With a hint (the time of day the game's window was first seen), the search goes first through
 // the seconds around it, then the minutes around it, and through the whole day only if no deal
 // there fits: the hint is trusted to within HINT_SECONDS_MS, and the rings beyond it are for a
-// hint that was wrong. Without one, the whole day is searched.
+// hint that was wrong. A hint off by more can have a deal near it named for a while, one that
+// fits every record so far, until a record rules it out. Without a hint, the whole day is
+// searched, and a deal is named only when it is the day's only one to fit.
 //
 // A game ends with a prompt; a record after it, a fresh table, or a record that cannot follow
 // the ones before (a foundation gone down, fewer passes) starts a new game, and so does a record

@@ -65,7 +65,7 @@ TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
         }
         if (model.screen.prompt != Prompt::None) continue;
         ASSERT_EQ(advice.fittingDeals, 1) << where;
-        ASSERT_EQ(advice.seed, seed) << where;
+        ASSERT_TRUE(SameDeck(advice.seed, seed)) << where;
         decider.SetDeal(deal.stock);
         const bool winnable = decider.Winnable(CompactStateOf(state));
         EXPECT_EQ(advice.verdict, winnable ? Verdict::Winnable : Verdict::Unwinnable) << where;
@@ -203,7 +203,7 @@ TEST(AdvisorTest, RejectedRecordsAreNotAdvisedFrom)
     EXPECT_FALSE(rejected.next.has_value());
     const Advice after = advisor.See(model.screen, HintFor(ms));
     EXPECT_EQ(after.fittingDeals, 1);
-    EXPECT_EQ(after.seed, SeedOfMs(ms));
+    EXPECT_TRUE(SameDeck(after.seed, SeedOfMs(ms)));
     EXPECT_EQ(advisor.Tracker().Searches(), 1);
 }
 

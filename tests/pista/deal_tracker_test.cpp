@@ -56,13 +56,14 @@ int HintFor(int ms, std::mt19937& random)
 }
 
 // What the tracker must say of a deal after each record: the deal is among those that fit (so it
-// never names another), and once one is left it is that one.
+// never names another), and once one is left it is that one. A deal is a deck: a few thousand
+// decks of the day are dealt by two seeds or three.
 void ExpectFitsOnly(const DealTracker& tracker, std::uint32_t seed, const std::string& where)
 {
     if (!tracker.Narrowed()) return;
     const auto& fitting = tracker.Candidates();
     ASSERT_TRUE(std::any_of(fitting.begin(), fitting.end(),
-                            [&](const Candidate& c) { return c.seed == seed; }))
+                            [&](const Candidate& c) { return SameDeck(c.seed, seed); }))
         << where << ": the deal is not among the " << fitting.size() << " that fit";
 }
 
@@ -131,7 +132,7 @@ TEST(DealTrackerTest, SearchesTheWholeDayWithoutAHintOrPastAWrongOne)
                 model.Click(state, Click::Stock);
             }
             ASSERT_EQ(tracker.Fitting(), 1) << "ms " << ms;
-            EXPECT_EQ(tracker.Candidates().front().seed, seed) << "ms " << ms;
+            EXPECT_TRUE(SameDeck(tracker.Candidates().front().seed, seed)) << "ms " << ms;
             EXPECT_EQ(tracker.SearchScope(), Scope::Day);
         }
     }
@@ -172,6 +173,37 @@ TEST(DealTrackerTest, FollowsGamesOneAfterAnother)
         }
         ++games;
     }
+}
+
+// Two seeds hours apart that deal one deck, as the shuffle itself deals them: the records cannot
+// tell them apart, so the deal is that deck, named by the day's first millisecond that deals it.
+TEST(DealTrackerTest, ADeckDealtByTwoSeedsIsOneDealAtItsFirstMillisecond)
+{
+    constexpr int EARLY_MS = 6757868;   // 01:52:37.868
+    constexpr int LATER_MS = 12911747;  // 03:35:11.747
+    OrderedDeck deck;
+    BuildOrderedDeck(deck);
+    StockTable early;
+    StockTable later;
+    DealFromSeed(CoreSeed(EARLY_MS), deck, early);
+    DealFromSeed(CoreSeed(LATER_MS), deck, later);
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) ASSERT_EQ(early[row].code, later[row].code);
+    ASSERT_NE(CoreSeed(EARLY_MS), CoreSeed(LATER_MS));
+    ASSERT_NE(CoreSeed(EARLY_MS - 1), CoreSeed(EARLY_MS));
+
+    EXPECT_EQ(EarliestMsDealing(CoreSeed(LATER_MS)), EARLY_MS);
+    EXPECT_EQ(EarliestMsDealing(CoreSeed(EARLY_MS)), EARLY_MS);
+    EXPECT_FALSE(SameDeck(CoreSeed(LATER_MS), CoreSeed(LATER_MS + MS_PER_SECOND)));
+
+    GameState state = NewGameOfSeed(CoreSeed(LATER_MS));
+    ScreenModel model(state);
+    DealTracker tracker;
+    for (int click = 0; click < 6; ++click) {
+        ASSERT_EQ(tracker.See(model.screen), "");
+        model.Click(state, Click::Stock);
+    }
+    ASSERT_EQ(tracker.Fitting(), 1);
+    EXPECT_EQ(tracker.Candidates().front().seed, CoreSeed(EARLY_MS));
 }
 
 // A record of the first pass that no deal of the day shows: five cards played from the first
