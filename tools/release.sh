@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Windows release: builds the 32-bit game in Release from this tree and writes
-# dist/Solitario-<version>-windows-x86.zip (Solitario.exe, LEEME.txt and the licence), then
-# prints its SHA-256. It builds and packs only, and never runs the game, so it works where
+# dist/Solitario-<version>-windows-x86.zip (Solitario.exe, its companion Pista.exe, LEEME.txt and
+# the licence), then prints its SHA-256. It builds and packs only, and never runs the game, so it works where
 # 32-bit programs cannot run.
 #
 # usage: tools/release.sh [--verify]
 #   tools/release.sh            the release of the tree as it is now, into dist/
 #   tools/release.sh --verify   builds the committed HEAD twice, in two fresh clones at
 #                               different paths, one after the other, and checks that both give
-#                               the same executable and the same zip, byte for byte
+#                               the same executables and the same zip, byte for byte
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/arguments.sh
@@ -36,6 +36,7 @@ release() {
     echo "release: the tree has changes not committed; this zip is the release of no commit" >&2
   fi
   echo "Solitario.exe: sha256 $(sha256sum "$build/ui/Solitario.exe" | cut -d' ' -f1)"
+  echo "Pista.exe: sha256 $(sha256sum "$build/pista/app/Pista.exe" | cut -d' ' -f1)"
   (cd dist && sha256sum "$(basename "$zip")")
 }
 
@@ -59,11 +60,10 @@ verify() {
   echo "== release of $head in $second"
   (cd "$second" && umask 077 && TZ=Pacific/Kiritimati bash tools/release.sh)
 
-  local status=0 exe zip
-  exe="build/release/ui/Solitario.exe"
+  local status=0 zip
   zip="$(cd "$first/dist" && ls)"
   echo "== comparing"
-  for file in "$exe" "dist/$zip"; do
+  for file in build/release/ui/Solitario.exe build/release/pista/app/Pista.exe "dist/$zip"; do
     if cmp "$first/$file" "$second/$file"; then
       echo "identical: $file  sha256 $(sha256sum "$first/$file" | cut -d' ' -f1)"
     else

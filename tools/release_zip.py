@@ -1,6 +1,7 @@
-"""Packs the Windows release: the game, how to play it and the licence, in one zip.
+"""Packs the Windows release: the game, its companion Pista, how to play them and the licence,
+in one zip.
 
-    release_zip.py ZIP EXE LEEME LICENSE
+    release_zip.py ZIP EXE PISTA LEEME LICENSE
 
 The zip depends on the contents of its inputs alone, so that anyone who rebuilds a published
 release from its source gets the same bytes: every entry has the same fixed date, fixed
@@ -44,14 +45,17 @@ def entry(name, mode):
 def main():
     parser = arguments.Parser(__doc__)
     parser.add_argument("zip", metavar="ZIP")
-    for name in ("EXE", "LEEME", "LICENSE"):
+    for name in ("EXE", "PISTA", "LEEME", "LICENSE"):
         parser.add_argument(name.lower(), metavar=name, type=arguments.existing_file)
     args = parser.parse_args()
-    zip_path, exe, leeme, licence = args.zip, args.exe, args.leeme, args.license
-    with open(exe, "rb") as f:
-        program = f.read()
+    zip_path, leeme, licence = args.zip, args.leeme, args.license
+    programs = []
+    for path in (args.exe, args.pista):
+        with open(path, "rb") as f:
+            programs.append(f.read())
     members = [
-        (entry("Solitario.exe", EXECUTABLE_MODE), program),
+        (entry("Solitario.exe", EXECUTABLE_MODE), programs[0]),
+        (entry("Pista.exe", EXECUTABLE_MODE), programs[1]),
         (entry("LEEME.txt", TEXT_MODE), windows_text(leeme)),
         (entry("LICENSE.txt", TEXT_MODE), windows_text(licence)),
     ]

@@ -78,7 +78,7 @@ SCRIPTS = [
     ("tools/release.sh", ["--bogus"], "--bogus"),
     ("tools/release.sh", ["--verify", "x"], "one argument"),
     ("tools/release_zip.py", ["a.zip"], "required"),
-    ("tools/release_zip.py", ["a.zip", "no-such.exe", FILE, FILE], "no-such.exe"),
+    ("tools/release_zip.py", ["a.zip", "no-such.exe", FILE, FILE, FILE], "no-such.exe"),
     ("tools/setup.sh", ["x"], "'x'"),
     ("tools/test.sh", ["x"], "'x'"),
     ("tests/analysis/check_odds_script.py", ["no-such-folder"], "no-such-folder"),

@@ -1,10 +1,10 @@
 """Checks the Windows release zip of a build against what that build made, reading everything
 and running nothing (the shipped game is 32-bit; this machine may start no 32-bit process).
 
-    check_release.py ZIP EXE LEEME LICENSE PACKER SOURCE_DIR BUILD_DIR
+    check_release.py ZIP EXE PISTA LEEME LICENSE PACKER SOURCE_DIR BUILD_DIR
 
-ZIP must hold exactly the game, LEEME and LICENSE; its game must be EXE byte for byte; EXE
-must carry no time stamp and no folder of this machine; and packing the same contents again,
+ZIP must hold exactly the game, Pista, LEEME and LICENSE; its programs must be EXE and PISTA byte
+for byte; neither may carry a time stamp or a folder of this machine; and packing the same contents again,
 from files with other dates and permissions, must give the same zip. Prints every mismatch
 and exits with 1 if there is any.
 """
@@ -23,7 +23,7 @@ from checker import Checker  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import arguments  # noqa: E402
 
-LISTING = ["Solitario.exe", "LEEME.txt", "LICENSE.txt"]
+LISTING = ["Solitario.exe", "Pista.exe", "LEEME.txt", "LICENSE.txt"]
 # The texts as Notepad of every Windows the game runs on shows them: older ones break lines only
 # at CR LF, and all of them read UTF-8 as such (the accents of LEEME) only after a byte-order mark.
 WINDOWS_TEXTS = ["LEEME.txt", "LICENSE.txt"]
@@ -43,12 +43,12 @@ def text_lines(data):
     return data.decode("utf-8-sig").replace("\r\n", "\n")
 
 
-def check_listing(check, archive, exe, leeme, licence):
+def check_listing(check, archive, programs, leeme, licence):
     names = [info.filename for info in archive.infolist()]
     if not check.expect(names == LISTING, f"zip listing: {names}, expected {LISTING}"):
         return
-    check.expect(archive.read("Solitario.exe") == read(exe),
-                 f"Solitario.exe in the zip is not the {exe} of this build")
+    for name, exe in programs:
+        check.expect(archive.read(name) == read(exe), f"{name} in the zip is not the {exe} of this build")
     for name, source in (("LEEME.txt", leeme), ("LICENSE.txt", licence)):
         check.expect(text_lines(archive.read(name)) == text_lines(read(source)),
                      f"{name} in the zip is not the text of {source}")
@@ -118,12 +118,12 @@ def check_no_folders(check, exe, folders):
             check.expect(spelling not in data, f"{exe} holds the folder {folder} ({spelling!r})")
 
 
-def check_packing_again(check, zip_path, exe, leeme, licence, packer):
+def check_packing_again(check, zip_path, sources, packer):
     """The zip depends on its inputs' contents alone: not on their dates, modes or folder."""
     with tempfile.TemporaryDirectory() as work:
         inputs = []
-        for source in (exe, leeme, licence):
-            copy = os.path.join(work, os.path.basename(source))
+        for source in sources:
+            copy = os.path.join(work, f"{len(inputs)}-{os.path.basename(source)}")
             shutil.copyfile(source, copy)
             os.chmod(copy, OTHER_MODE)
             os.utime(copy, (OTHER_DATE, OTHER_DATE))
@@ -138,19 +138,20 @@ def check_packing_again(check, zip_path, exe, leeme, licence, packer):
 
 def main():
     parser = arguments.Parser(__doc__)
-    for name in ("ZIP", "EXE", "LEEME", "LICENSE", "PACKER"):
+    for name in ("ZIP", "EXE", "PISTA", "LEEME", "LICENSE", "PACKER"):
         parser.add_argument(name.lower(), metavar=name, type=arguments.existing_file)
     for name in ("SOURCE_DIR", "BUILD_DIR"):
         parser.add_argument(name.lower(), metavar=name, type=arguments.existing_folder)
     args = parser.parse_args()
-    zip_path, exe, leeme, licence, packer = args.zip, args.exe, args.leeme, args.license, args.packer
-    source_dir, build_dir = args.source_dir, args.build_dir
+    zip_path, leeme, licence, packer = args.zip, args.leeme, args.license, args.packer
+    programs = [("Solitario.exe", args.exe), ("Pista.exe", args.pista)]
     check = Checker()
     with zipfile.ZipFile(zip_path) as archive:
-        check_listing(check, archive, exe, leeme, licence)
-    check_time_stamps(check, exe)
-    check_no_folders(check, exe, [source_dir, build_dir])
-    check_packing_again(check, zip_path, exe, leeme, licence, packer)
+        check_listing(check, archive, programs, leeme, licence)
+    for _, exe in programs:
+        check_time_stamps(check, exe)
+        check_no_folders(check, exe, [args.source_dir, args.build_dir])
+    check_packing_again(check, zip_path, [args.exe, args.pista, leeme, licence], packer)
     for problem in check.problems:
         print(problem)
     if check.problems:
