@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Pista beside the game, measured as a player meets it: how soon its window shows something new
+after a click on the game, what it costs while the table stands still, and how much memory it
+holds beside the game's own.
+
+usage: pista_speed.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPLAY
+                      [--deals D (4)] [--clicks C (80)] [--idle-seconds S (60)] [--seed N (1)]
+
+Each of D deals is started with the game's clock stopped by LAUNCHER, and C clicks of its
+shortest win (REPLAY --solve, the native replay tool) are played with real X input: the pointer
+moved, the button pressed, held as a person holds it, released. A few clicks on the waste that
+the rules answer with nothing (REPLAY says so) are mixed in. One Pista runs through every deal,
+as a player keeps it open.
+
+For every click the screen is read with one GetImage of the root window per look: the game's
+client area, until it changes, and Pista's whole window, until it has changed and then stood
+still for a while. Timed from the moment the X server has the release:
+  - Pista's window first changed: the figure the companion answers for;
+  - the game's table first changed (it acts on the press, so this can come before the release);
+  - Pista's part: from the game's table changing to Pista's window changing;
+  - Pista's window settled: its last change before it stood still, for a window that shows an
+    interim picture first.
+A click that changes the table and after which Pista's window never changes is a miss: it counts
+as slower than any other. A click that the rules answer with nothing is no latency at all: it is
+watched for a while and counted apart, with whether the table or Pista's window changed anyway.
+If the screen and the rules disagree on whether a click changed the table, the game is no longer
+the one the rules play, and the run stops.
+
+Then, with the last deal on the table and nothing touched for S seconds: the processor time of
+Pista, of the game and of the prefix's Wine server, in % of one core (from /proc). Last, the
+resident memory of Pista and of the game, now and at its peak, and by kind of mapping.
+
+Needs DISPLAY and the Wine environment of tools/wine-env.sh with unmanaged windows, a screen
+where the two windows do not overlap (bench/pista_speed.sh gives all of it); prints figures, not a
+verdict, and ends only the processes it started.
+"""
+import ctypes
+import os
+import random
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "testkit"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+sys.path.insert(0, HERE)
+import arguments  # noqa: E402
+import screen  # noqa: E402
+from click_latency import Pointer, memory_by_mapping  # noqa: E402
+from screen_watch import Watch  # noqa: E402
+from game_driver import (CLIENT_SIZE, HOLD_SECONDS, PAUSE_SECONDS, PILE_CENTRE, STOCK, WASTE,  # noqa: E402
+                         Game, wait_for, xdotool)
+
+PISTA_CAPTION = "^Pista - Solitario Brevan$"
+FIXED_DATE = "2026-12-12"
+FIRST_DEAL_SECOND = 12 * 3600  # noon; the deals are taken a second apart from there
+MAX_DEAL_TRIES = 200  # seconds tried for a winnable deal not met before
+NOTHING_EVERY = 9  # one click the rules answer with nothing after about this many clicks
+# The last click of a win opens the game's prompt, which is another measurement.
+CLICKS_KEPT_BEFORE_WIN = 1
+
+# Timing of a click. Looks are taken back to back with this pause between them, which keeps the
+# reader from taking a core of a two-core machine away from the programs it times.
+LOOK_PAUSE_S = 0.002
+STILL_S = 0.5  # Pista's window unchanged this long after a change: settled
+TABLE_TIMEOUT_S = 3.0  # a click the rules say changes the table, and the screen shows no change
+PISTA_TIMEOUT_S = 3.0  # from the release: after this, Pista's window never changed (a miss)
+NOTHING_WATCH_S = 1.0  # a click the rules answer with nothing is watched this long
+BETWEEN_CLICKS_S = (0.0, 0.3)  # a person's pause after the window settled, before the next move
+# Starting: Pista's window stands still this long once it shows the new game.
+START_STILL_S = 1.0
+START_TIMEOUT_S = 30.0
+PROCESS_END_TIMEOUT_S = 10
+SAME_LOOK_TRIES = 5
+SERVER_NAMES = ("wineserver", "wineserver64")  # the 64-bit server keeps its own name
+
+
+def watch(rect):
+    """A rectangle to look at again and again, checked against a plain GetImage: the same pixels,
+    once the screen stands still between the looks."""
+    watched = Watch(rect)
+    for _ in range(SAME_LOOK_TRIES):
+        first, plain, last = watched.look(), screen.Shot(*rect)._raw, watched.look()
+        if first == plain == last:
+            return watched
+        time.sleep(STILL_S)
+    watched.close()
+    sys.exit(f"the look through shared memory at {rect} differs from a plain GetImage")
+
+
+def deal_time(second):
+    return f"{second // 3600:02}:{second // 60 % 60:02}:{second % 60:02}.000"
+
+
+def click_outcomes(replay, time_of_day, clicks):
+    """For each click, whether the rules draw anything for it, from the replay tool's view calls:
+    a click's lines end with its "state" line, and every line before that but "outcome" is a call
+    on the game's view."""
+    out = subprocess.run([replay, "--time", time_of_day, "--clicks", clicks], capture_output=True,
+                         text=True, check=True).stdout.splitlines()
+    changes, drawn = [], False
+    for line in out[1:]:  # the first line is the deal
+        if line.startswith("state "):
+            changes.append(drawn)
+            drawn = False
+        elif not line.startswith("outcome "):
+            drawn = True
+    if len(changes) != len(clicks):
+        sys.exit(f"the replay tool told {len(changes)} clicks' outcomes for {len(clicks)} clicks")
+    return changes
+
+
+def deals(replay, count, clicks_per_deal):
+    """`count` winnable deals, none dealt twice: (time of day, clicks, whether each click changes
+    the table). The clicks are the start of the deal's shortest win, with here and there a click
+    on the waste that the rules answer with nothing, which leaves the rest of the win as it was."""
+    found, seen = [], set()
+    for second in range(FIRST_DEAL_SECOND, FIRST_DEAL_SECOND + MAX_DEAL_TRIES):
+        if len(found) == count:
+            break
+        when = deal_time(second)
+        solved = dict(line.split(" ", 1) for line in subprocess.run(
+            [replay, "--time", when, "--solve"], capture_output=True, text=True,
+            check=True).stdout.splitlines())
+        if solved.get("winnable") != "1" or solved["deal"] in seen:
+            continue
+        seen.add(solved["deal"])
+        win = solved["clicks"][:-CLICKS_KEPT_BEFORE_WIN]
+        clicks = ""
+        for i, click in enumerate(win):
+            if len(clicks) >= clicks_per_deal:
+                break
+            if i and i % NOTHING_EVERY == 0 and not click_outcomes(replay, when, clicks + "W")[-1]:
+                clicks += "W"
+                if len(clicks) >= clicks_per_deal:
+                    break
+            clicks += click
+        found.append((when, clicks, click_outcomes(replay, when, clicks)))
+    if len(found) < count:
+        sys.exit(f"only {len(found)} winnable deals in {MAX_DEAL_TRIES} seconds from noon")
+    return found
+
+
+class TimedPointer(Pointer):
+    """The pointer through XTest, each button event timed once the X server has it."""
+
+    def __init__(self):
+        super().__init__()
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+    def button(self, down):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, down, 0)
+        self.x11.XSync(self.display, 0)
+        return time.perf_counter()
+
+
+class Companion:
+    """Pista, started beside the game and kept through every deal."""
+
+    def __init__(self, exe):
+        before = set(xdotool("search", "--name", PISTA_CAPTION))
+        self.process = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        found = wait_for(lambda: [w for w in xdotool("search", "--name", PISTA_CAPTION)
+                                  if w not in before and screen.window_rectangle(w)],
+                         START_TIMEOUT_S, 0.05)
+        if not found:
+            self.end()
+            sys.exit("Pista's window never appeared")
+        self.window = found[0]
+
+    def rect(self):
+        """Its whole window on the screen, the frame Wine draws included: wherever the text goes,
+        and whatever it says, it is in there."""
+        return screen.window_rectangle(self.window)
+
+    def end(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait(PROCESS_END_TIMEOUT_S)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def settle(watched, still, timeout, changed_from=None):
+    """Waits until the watched rectangle has changed from `changed_from` (when given) and then stood still
+    for `still` seconds; False if that does not happen within `timeout`."""
+    end = time.monotonic() + timeout
+    shown = watched.look()
+    if changed_from is not None:
+        while shown == changed_from:
+            if time.monotonic() > end:
+                return False
+            time.sleep(LOOK_PAUSE_S)
+            shown = watched.look()
+    since = time.monotonic()
+    while time.monotonic() - since < still:
+        if time.monotonic() > end:
+            return False
+        time.sleep(LOOK_PAUSE_S)
+        now = watched.look()
+        if now != shown:
+            shown, since = now, time.monotonic()
+    return True
+
+
+class Click:
+    """One click's moments, in seconds of time.perf_counter(); None: not within the watch."""
+
+    def __init__(self, expected_change):
+        self.expected_change = expected_change
+        self.pressed = self.released = self.table = self.pista = self.settled = None
+
+    def since_release(self, moment):
+        return None if moment is None else moment - self.released
+
+
+class LookCost:
+    """How long one look at each rectangle takes: the figures' resolution."""
+
+    def __init__(self):
+        self.seconds = {}
+
+    def look(self, what, watched):
+        start = time.perf_counter()
+        shot = watched.look()
+        self.seconds.setdefault(what, []).append(time.perf_counter() - start)
+        return shot
+
+    def said(self):
+        return ", ".join(f"{what} {1000 * statistics.median(times):.1f} ms"
+                         for what, times in self.seconds.items())
+
+
+def measure_click(pointer, point, hold, table, pista, expected_change, cost):
+    """One click, pressed, held for `hold` seconds and released, and the screen looked at until
+    the click's outcome is known: `table` and `pista` watch the game's client area and Pista's
+    window; pista None: the game alone, no Pista to look at."""
+    click = Click(expected_change)
+    table_before = table.look()
+    pista_shown = pista.look() if pista else None
+    pointer.move(*point)
+    time.sleep(PAUSE_SECONDS)
+    click.pressed = pointer.button(True)
+    while True:
+        if click.released is None and time.perf_counter() - click.pressed >= hold:
+            click.released = pointer.button(False)
+        if click.table is None and cost.look("the table", table) != table_before:
+            click.table = time.perf_counter()
+        now = time.perf_counter()
+        if pista:
+            now_shown = cost.look("Pista's window", pista)
+            now = time.perf_counter()
+            if now_shown != pista_shown:
+                pista_shown, click.settled = now_shown, now
+                if click.pista is None:
+                    click.pista = now
+        if click.released is not None:
+            waited = now - click.released
+            if not expected_change:
+                if waited >= NOTHING_WATCH_S:
+                    break
+            elif click.table is None:
+                if waited >= TABLE_TIMEOUT_S:
+                    break
+            elif not pista:
+                break
+            elif click.pista is None:
+                if waited >= PISTA_TIMEOUT_S:
+                    break
+            elif now - click.settled >= STILL_S:
+                break
+        time.sleep(LOOK_PAUSE_S)
+    return click
+
+
+def cpu_ticks(pid):
+    """User and system clock ticks of a process so far, all its threads."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime: fields 14 and 15 of stat
+
+
+def status_kib(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def window_pid(window):
+    found = xdotool("getwindowpid", str(window))
+    return int(found[0]) if found else None
+
+
+def wine_server_pid():
+    """The Wine server of this run's prefix: it works in a folder named for the prefix's device
+    and inode numbers, "server-DEV-INODE" in hexadecimal."""
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+    info = os.stat(prefix)
+    folder = f"server-{info.st_dev:x}-{info.st_ino:x}"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as f:
+                name = f.read().strip()
+            if name in SERVER_NAMES and os.path.basename(os.readlink(f"/proc/{entry}/cwd")) == folder:
+                return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        one, five, fifteen = f.read().split()[:3]
+    return f"load average {one} {five} {fifteen} (1, 5, 15 min) on {os.cpu_count()} cores"
+
+
+def figures(values):
+    """Median, p99 and largest, in ms; None stands for never and counts as slower than any."""
+    never = float("inf")
+    ordered = sorted(never if v is None else v for v in values)
+
+    def shown(v):
+        return "never" if v == never else f"{1000 * v:.1f} ms"
+
+    p99 = ordered[min(len(ordered) - 1, int(len(ordered) * 0.99))]
+    return (f"median {shown(statistics.median(ordered))}, p99 {shown(p99)}, "
+            f"largest {shown(ordered[-1])}")
+
+
+def pid_of(window, what):
+    pid = window_pid(window)
+    if not pid or not os.path.exists(f"/proc/{pid}"):
+        sys.exit(f"no process of this machine found for {what}'s window")
+    return pid
+
+
+def share_of_core(ticks, seconds):
+    return f"{100 * ticks / os.sysconf('SC_CLK_TCK') / seconds:.2f}%"
+
+
+class Run:
+    """The deals played one after the other beside one Pista."""
+
+    def __init__(self, options, rng):
+        self.options, self.rng = options, rng
+        self.pointer = TimedPointer()
+        self.cost = LookCost()
+        self.game = self.companion = self.table = self.pista = None
+        self.clicks = []
+        self.busy_seconds = self.busy_ticks = 0
+
+    def start_game(self, when):
+        self.game = Game(self.options.game, f"{FIXED_DATE} {when}")
+        self.table = watch((*self.game.origin, *CLIENT_SIZE))
+
+    def end_game(self):
+        if self.table:
+            self.table.close()
+        self.game.end()
+        self.table = self.game = None
+
+    def play_deal(self, when, script, changes):
+        return [self.click(when, n, pile, change)
+                for n, (pile, change) in enumerate(zip(script, changes))]
+
+    def play(self, deals_to_play):
+        """The first deal with the game alone, for the game's own redraw without Pista beside it;
+        then every deal beside one Pista."""
+        self.start_game(deals_to_play[0][0])
+        self.alone = self.play_deal(*deals_to_play[0])
+        print(f"deal at {deals_to_play[0][0]}, the game alone: {len(self.alone)} clicks", flush=True)
+        self.end_game()
+        shown = None  # Pista's window before the deal's game appeared
+        for number, (when, script, changes) in enumerate(deals_to_play):
+            self.start_game(when)
+            if self.companion is None:
+                self.companion = Companion(self.options.pista)
+                self.pista = watch(self.companion.rect())
+            if overlap(screen.frame_rectangle(self.game.window), self.pista.rect):
+                sys.exit(f"Pista's window {self.pista.rect} overlaps the game's: a larger screen is needed")
+            if not settle(self.pista, START_STILL_S, START_TIMEOUT_S, shown):
+                sys.exit("Pista's window never stood still with the new game on the screen")
+            pista_pid = pid_of(self.companion.window, "Pista")
+            busy_from, ticks = time.monotonic(), cpu_ticks(pista_pid)
+            done = self.play_deal(when, script, changes)
+            self.busy_seconds += time.monotonic() - busy_from
+            self.busy_ticks += cpu_ticks(pista_pid) - ticks
+            self.clicks += done
+            print(f"deal at {when}: {len(done)} clicks, {sum(c.expected_change for c in done)} of "
+                  f"them change the table", flush=True)
+            if number + 1 < len(deals_to_play):
+                shown = self.pista.look()
+                self.end_game()
+                settle(self.pista, START_STILL_S, START_TIMEOUT_S, shown)
+                shown = self.pista.look()
+
+    def click(self, when, number, pile, change):
+        corner = STOCK if pile == "S" else WASTE
+        point = (self.game.origin[0] + corner[0] + PILE_CENTRE[0],
+                 self.game.origin[1] + corner[1] + PILE_CENTRE[1])
+        click = measure_click(self.pointer, point, self.rng.uniform(*HOLD_SECONDS), self.table,
+                              self.pista, change, self.cost)
+        if change != (click.table is not None):
+            sys.exit(f"deal at {when}, click {number + 1} ({pile}): the rules say it "
+                     f"{'changes' if change else 'leaves'} the table, the screen shows it "
+                     f"{'unchanged' if change else 'changed'}")
+        time.sleep(self.rng.uniform(*BETWEEN_CLICKS_S))
+        return click
+
+    def report_latency(self):
+        measured = [c for c in self.clicks if c.expected_change]
+        nothing = [c for c in self.clicks if not c.expected_change]
+        if measured:
+            print(f"{len(measured)} clicks that change the table; from the X server having the "
+                  f"button's release (held {1000 * HOLD_SECONDS[0]:.0f}-{1000 * HOLD_SECONDS[1]:.0f} ms):")
+            print(f"  to Pista's window first changed: "
+                  f"{figures([c.since_release(c.pista) for c in measured])} "
+                  f"({sum(c.pista is None for c in measured)} never changed within "
+                  f"{1000 * PISTA_TIMEOUT_S:.0f} ms)")
+            print(f"  to Pista's window settled (then unchanged {1000 * STILL_S:.0f} ms): "
+                  f"{figures([c.since_release(c.settled) for c in measured])}")
+            print(f"  to the game's table first changed: "
+                  f"{figures([c.since_release(c.table) for c in measured])}")
+            print(f"the game's redraw, from the press to its table first changed: "
+                  f"{figures([c.table - c.pressed for c in measured])}")
+            alone = [c.table - c.pressed for c in self.alone if c.expected_change]
+            print(f"  the same with the game alone, no Pista running (the first deal, "
+                  f"{len(alone)} clicks): {figures(alone)}")
+            print(f"Pista's part, from the game's table changed to Pista's window changed: "
+                  f"{figures([None if c.pista is None else c.pista - c.table for c in measured])}")
+        print(f"{len(nothing)} clicks that the rules answer with nothing, watched "
+              f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table changed "
+              f"after {sum(c.table is not None for c in nothing)}, Pista's window after "
+              f"{sum(c.pista is not None for c in nothing)}")
+        print(f"one look (the figures' resolution): {self.cost.said()}")
+        print(f"Pista while the deals were played: {share_of_core(self.busy_ticks, self.busy_seconds)} "
+              f"of a core over {self.busy_seconds:.0f} s", flush=True)
+
+    def report_idle(self, seconds):
+        settle(self.pista, STILL_S, START_TIMEOUT_S)
+        watched = {"Pista": pid_of(self.companion.window, "Pista"),
+                   "the game": pid_of(self.game.window, "the game")}
+        server = wine_server_pid()
+        if server:
+            watched["the prefix's Wine server"] = server
+        before = {name: cpu_ticks(pid) for name, pid in watched.items()}
+        start = time.monotonic()
+        time.sleep(seconds)
+        took = time.monotonic() - start
+        shares = [f"{name} {share_of_core(cpu_ticks(pid) - before[name], took)}"
+                  for name, pid in watched.items()]
+        print(f"idle, nothing touched for {took:.0f} s, in % of a core: {', '.join(shares)}"
+              + ("" if server else " (the prefix's Wine server not found)"), flush=True)
+
+    def report_memory(self):
+        pids = {"Pista.exe": pid_of(self.companion.window, "Pista"),
+                "Solitario.exe": pid_of(self.game.window, "the game")}
+        kib = {name: (status_kib(pid, "VmRSS"), status_kib(pid, "VmHWM")) for name, pid in pids.items()}
+        for name, pid in pids.items():
+            print(f"{name}: at its peak {kib[name][1]} KiB, now {memory_by_mapping(pid, name[:-4])}")
+        print(f"Pista.exe less Solitario.exe: {kib['Pista.exe'][0] - kib['Solitario.exe'][0]} KiB "
+              f"resident now, {kib['Pista.exe'][1] - kib['Solitario.exe'][1]} KiB at the peaks")
+
+    def end(self):
+        if self.game:
+            self.end_game()
+        if self.pista:
+            self.pista.close()
+        if self.companion:
+            self.companion.end()
+
+
+def main():
+    parser = arguments.Parser(__doc__)
+    parser.add_argument("game", type=arguments.existing_file)
+    parser.add_argument("pista", type=arguments.existing_file)
+    parser.add_argument("--launcher", required=True, type=arguments.existing_file)
+    parser.add_argument("--replay", required=True, type=arguments.existing_file)
+    parser.add_argument("--deals", type=arguments.positive_int, default=4)
+    parser.add_argument("--clicks", type=arguments.positive_int, default=80,
+                        help="clicks a deal, at most its shortest win but the last click")
+    parser.add_argument("--idle-seconds", type=arguments.positive_number, default=60.0)
+    parser.add_argument("--seed", type=arguments.whole_number, default=1)
+    options = parser.parse_args()
+    Game.launcher = options.launcher
+    Game.managed = False
+
+    print(f"before: {load_average()}", flush=True)
+    to_play = deals(options.replay, options.deals, options.clicks)
+    run = Run(options, random.Random(options.seed))
+    try:
+        run.play(to_play)
+        run.report_latency()
+        run.report_idle(options.idle_seconds)
+        run.report_memory()
+    finally:
+        run.end()
+    print(f"after: {load_average()}")
+
+
+if __name__ == "__main__":
+    main()
