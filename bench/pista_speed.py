@@ -75,6 +75,7 @@ START_STILL_S = 1.0
 START_TIMEOUT_S = 30.0
 PROCESS_END_TIMEOUT_S = 10
 SAME_LOOK_TRIES = 5
+P99_PERCENT = 99
 SERVER_NAMES = ("wineserver", "wineserver64")  # the 64-bit server keeps its own name
 
 
@@ -113,6 +114,21 @@ def click_outcomes(replay, time_of_day, clicks):
     return changes
 
 
+def with_clicks_that_do_nothing(replay, when, win, count, every=NOTHING_EVERY):
+    """The first `count` clicks of `win` with, after about every `every` of them, a click on the
+    waste that the rules answer with nothing; the clicks of `win` keep their outcomes."""
+    clicks, due = "", False
+    for i, click in enumerate(win):
+        # Where the waste's card would be played, the click that does nothing waits.
+        due = due or (i > 0 and i % every == 0)
+        if due and len(clicks) < count and not click_outcomes(replay, when, clicks + "W")[-1]:
+            clicks, due = clicks + "W", False
+        if len(clicks) >= count:
+            break
+        clicks += click
+    return clicks
+
+
 def deals(replay, count, clicks_per_deal):
     """`count` winnable deals, none dealt twice: (time of day, clicks, whether each click changes
     the table). The clicks are the start of the deal's shortest win, with here and there a click
@@ -128,16 +144,8 @@ def deals(replay, count, clicks_per_deal):
         if solved.get("winnable") != "1" or solved["deal"] in seen:
             continue
         seen.add(solved["deal"])
-        win = solved["clicks"][:-CLICKS_KEPT_BEFORE_WIN]
-        clicks = ""
-        for i, click in enumerate(win):
-            if len(clicks) >= clicks_per_deal:
-                break
-            if i and i % NOTHING_EVERY == 0 and not click_outcomes(replay, when, clicks + "W")[-1]:
-                clicks += "W"
-                if len(clicks) >= clicks_per_deal:
-                    break
-            clicks += click
+        clicks = with_clicks_that_do_nothing(replay, when, solved["clicks"][:-CLICKS_KEPT_BEFORE_WIN],
+                                             clicks_per_deal)
         found.append((when, clicks, click_outcomes(replay, when, clicks)))
     if len(found) < count:
         sys.exit(f"only {len(found)} winnable deals in {MAX_DEAL_TRIES} seconds from noon")
@@ -327,14 +335,15 @@ def load_average():
 
 
 def figures(values):
-    """Median, p99 and largest, in ms; None stands for never and counts as slower than any."""
+    """Median, p99 (the nearest rank: the smallest value that at least 99 % of them do not
+    exceed) and largest, in ms; None stands for never and counts as slower than any."""
     never = float("inf")
     ordered = sorted(never if v is None else v for v in values)
 
     def shown(v):
         return "never" if v == never else f"{1000 * v:.1f} ms"
 
-    p99 = ordered[min(len(ordered) - 1, int(len(ordered) * 0.99))]
+    p99 = ordered[-(-P99_PERCENT * len(ordered) // 100) - 1]  # whole numbers: no rounding
     return (f"median {shown(statistics.median(ordered))}, p99 {shown(p99)}, "
             f"largest {shown(ordered[-1])}")
 
