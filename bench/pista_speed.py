@@ -7,19 +7,22 @@ usage: pista_speed.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPLAY
                       [--deals D (4)] [--clicks C (80)] [--idle-seconds S (60)] [--seed N (1)]
 
 Each of D deals is started with the game's clock stopped by LAUNCHER, and C clicks of its
-shortest win (REPLAY --solve, the native replay tool) are played with real X input: the pointer
-moved, the button pressed, held as a person holds it, released. A few clicks on the waste that
-the rules answer with nothing (REPLAY says so) are mixed in. One Pista runs through every deal,
-as a player keeps it open.
+shortest win (REPLAY --solve, the native replay tool; fewer when the win is shorter) are played
+with real X input: the pointer moved, the button pressed, held as a person holds it, released.
+A few clicks on the waste that the rules answer with nothing (REPLAY says which) are mixed in.
+The first deal is played once with the game alone, for the game's own redraw without Pista
+beside it; then one Pista runs through every deal, as a player keeps it open.
 
-For every click the screen is read with one GetImage of the root window per look: the game's
+For every click the screen is looked at, each look one GetImage of a rectangle of the root
+window (through MIT-SHM, testkit/screen_watch.py, checked once against a plain one): the game's
 client area, until it changes, and Pista's whole window, until it has changed and then stood
-still for a while. Timed from the moment the X server has the release:
-  - Pista's window first changed: the figure the companion answers for;
-  - the game's table first changed (it acts on the press, so this can come before the release);
-  - Pista's part: from the game's table changing to Pista's window changing;
-  - Pista's window settled: its last change before it stood still, for a window that shows an
-    interim picture first.
+still for a while. The game acts on the press and Pista on the release, so both button events
+are timed, each once the X server has it:
+  - from the release to Pista's window first changed: the figure Pista answers for;
+  - from the release to Pista's window settled, its last change before it stood still: for a
+    window that shows an interim picture first (its background, then its text);
+  - from the press to the game's table first changed: the game's redraw, with and without Pista;
+  - from the game's table changed to Pista's window changed: all a player waits for Pista.
 A click that changes the table and after which Pista's window never changes is a miss: it counts
 as slower than any other. A click that the rules answer with nothing is no latency at all: it is
 watched for a while and counted apart, with whether the table or Pista's window changed anyway.
@@ -28,7 +31,8 @@ the one the rules play, and the run stops.
 
 Then, with the last deal on the table and nothing touched for S seconds: the processor time of
 Pista, of the game and of the prefix's Wine server, in % of one core (from /proc). Last, the
-resident memory of Pista and of the game, now and at its peak, and by kind of mapping.
+resident memory of Pista and of the game, now and at its peak, and by kind of mapping. The load
+average of the machine is printed before and after.
 
 Needs DISPLAY and the Wine environment of tools/wine-env.sh with unmanaged windows, a screen
 where the two windows do not overlap (bench/pista_speed.sh gives all of it); prints figures, not a
@@ -69,12 +73,15 @@ STILL_S = 0.5  # Pista's window unchanged this long after a change: settled
 TABLE_TIMEOUT_S = 3.0  # a click the rules say changes the table, and the screen shows no change
 PISTA_TIMEOUT_S = 3.0  # from the release: after this, Pista's window never changed (a miss)
 NOTHING_WATCH_S = 1.0  # a click the rules answer with nothing is watched this long
-BETWEEN_CLICKS_S = (0.0, 0.3)  # a person's pause after the window settled, before the next move
+# A person's pause before the next move, and the screen still all through it: a click's picture
+# that reaches the screen late is not taken for the next one's.
+BETWEEN_CLICKS_S = (0.15, 0.45)
 # Starting: Pista's window stands still this long once it shows the new game.
 START_STILL_S = 1.0
 START_TIMEOUT_S = 30.0
 PROCESS_END_TIMEOUT_S = 10
 SAME_LOOK_TRIES = 5
+BYTES_PER_PIXEL = 4  # the 24-bit screen's pixels as the X server gives them
 P99_PERCENT = 99
 SERVER_NAMES = ("wineserver", "wineserver64")  # the 64-bit server keeps its own name
 
@@ -84,7 +91,7 @@ def watch(rect):
     once the screen stands still between the looks."""
     watched = Watch(rect)
     for _ in range(SAME_LOOK_TRIES):
-        first, plain, last = watched.look(), screen.Shot(*rect)._raw, watched.look()
+        first, plain, last = watched.look(), watched.plain_look(), watched.look()
         if first == plain == last:
             return watched
         time.sleep(STILL_S)
@@ -219,12 +226,40 @@ def settle(watched, still, timeout, changed_from=None):
     return True
 
 
+def still_for(seconds, *watched):
+    """Waits until every watched rectangle (None: none) has stood still for `seconds`."""
+    watched = [w for w in watched if w]
+    end = time.monotonic() + START_TIMEOUT_S
+    shown = [w.look() for w in watched]
+    since = time.monotonic()
+    while time.monotonic() - since < seconds and time.monotonic() < end:
+        time.sleep(LOOK_PAUSE_S)
+        now = [w.look() for w in watched]
+        if now != shown:
+            shown, since = now, time.monotonic()
+
+
+def changed_area(before, after, width):
+    """Where two pictures of one rectangle, `width` pixels wide, differ: (left, top, right,
+    bottom) in its own pixels, or None."""
+    stride = BYTES_PER_PIXEL * width
+    rows = [y for y in range(len(before) // stride)
+            if before[y * stride:(y + 1) * stride] != after[y * stride:(y + 1) * stride]]
+    if not rows:
+        return None
+    columns = [x for y in rows for x in range(width)
+               if before[y * stride + BYTES_PER_PIXEL * x:y * stride + BYTES_PER_PIXEL * (x + 1)]
+               != after[y * stride + BYTES_PER_PIXEL * x:y * stride + BYTES_PER_PIXEL * (x + 1)]]
+    return min(columns), rows[0], max(columns), rows[-1]
+
+
 class Click:
     """One click's moments, in seconds of time.perf_counter(); None: not within the watch."""
 
     def __init__(self, expected_change):
         self.expected_change = expected_change
         self.pressed = self.released = self.table = self.pista = self.settled = None
+        self.table_before = self.table_after = None  # its pictures, before and when it changed
 
     def since_release(self, moment):
         return None if moment is None else moment - self.released
@@ -252,7 +287,7 @@ def measure_click(pointer, point, hold, table, pista, expected_change, cost):
     the click's outcome is known: `table` and `pista` watch the game's client area and Pista's
     window; pista None: the game alone, no Pista to look at."""
     click = Click(expected_change)
-    table_before = table.look()
+    table_before = click.table_before = table.look()
     pista_shown = pista.look() if pista else None
     pointer.move(*point)
     time.sleep(PAUSE_SECONDS)
@@ -260,8 +295,10 @@ def measure_click(pointer, point, hold, table, pista, expected_change, cost):
     while True:
         if click.released is None and time.perf_counter() - click.pressed >= hold:
             click.released = pointer.button(False)
-        if click.table is None and cost.look("the table", table) != table_before:
-            click.table = time.perf_counter()
+        if click.table is None:
+            shown = cost.look("the table", table)
+            if shown != table_before:
+                click.table, click.table_after = time.perf_counter(), shown
         now = time.perf_counter()
         if pista:
             now_shown = cost.look("Pista's window", pista)
@@ -368,6 +405,7 @@ class Run:
         self.cost = LookCost()
         self.game = self.companion = self.table = self.pista = None
         self.clicks = []
+        self.disagreed = []
         self.busy_seconds = self.busy_ticks = 0
 
     def start_game(self, when):
@@ -381,8 +419,24 @@ class Run:
         self.table = self.game = None
 
     def play_deal(self, when, script, changes):
-        return [self.click(when, n, pile, change)
-                for n, (pile, change) in enumerate(zip(script, changes))]
+        """The deal's clicks, up to one where the screen and the rules disagree: after it the
+        game is not known to be the one the rules play."""
+        done = []
+        for number, (pile, change) in enumerate(zip(script, changes)):
+            click = self.click(pile, change)
+            pictures = click.table_before, click.table_after
+            click.table_before = click.table_after = None  # 1.4 MB each: not kept for every click
+            if change == (click.table is not None):
+                done.append(click)
+                continue
+            where = changed_area(*pictures, CLIENT_SIZE[0]) if pictures[1] else None
+            self.disagreed.append(
+                f"deal at {when}, click {number + 1} ({pile}): the rules say it "
+                f"{'changes' if change else 'leaves'} the table, the screen shows it "
+                + (f"changed at client pixels {where}" if change is False else "unchanged"))
+            print(self.disagreed[-1] + "; the deal ends there", flush=True)
+            break
+        return done
 
     def play(self, deals_to_play):
         """The first deal with the game alone, for the game's own redraw without Pista beside it;
@@ -415,18 +469,13 @@ class Run:
                 settle(self.pista, START_STILL_S, START_TIMEOUT_S, shown)
                 shown = self.pista.look()
 
-    def click(self, when, number, pile, change):
+    def click(self, pile, change):
+        still_for(self.rng.uniform(*BETWEEN_CLICKS_S), self.table, self.pista)
         corner = STOCK if pile == "S" else WASTE
         point = (self.game.origin[0] + corner[0] + PILE_CENTRE[0],
                  self.game.origin[1] + corner[1] + PILE_CENTRE[1])
-        click = measure_click(self.pointer, point, self.rng.uniform(*HOLD_SECONDS), self.table,
-                              self.pista, change, self.cost)
-        if change != (click.table is not None):
-            sys.exit(f"deal at {when}, click {number + 1} ({pile}): the rules say it "
-                     f"{'changes' if change else 'leaves'} the table, the screen shows it "
-                     f"{'unchanged' if change else 'changed'}")
-        time.sleep(self.rng.uniform(*BETWEEN_CLICKS_S))
-        return click
+        return measure_click(self.pointer, point, self.rng.uniform(*HOLD_SECONDS), self.table,
+                             self.pista, change, self.cost)
 
     def report_latency(self):
         measured = [c for c in self.clicks if c.expected_change]
@@ -453,6 +502,8 @@ class Run:
               f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table changed "
               f"after {sum(c.table is not None for c in nothing)}, Pista's window after "
               f"{sum(c.pista is not None for c in nothing)}")
+        print(f"{len(self.disagreed)} clicks where the screen and the rules disagreed (each ended "
+              f"its deal, and is in no figure)" + "".join(f"\n  {line}" for line in self.disagreed))
         print(f"one look (the figures' resolution): {self.cost.said()}")
         print(f"Pista while the deals were played: {share_of_core(self.busy_ticks, self.busy_seconds)} "
               f"of a core over {self.busy_seconds:.0f} s", flush=True)

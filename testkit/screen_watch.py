@@ -119,9 +119,13 @@ class Watch:
             return None
         return ctypes.string_at(self._segment.shmaddr, self._size)
 
+    def plain_look(self):
+        """The same pixels, read with one plain GetImage: what look() must agree with."""
+        return screen.Shot(*self.rect)._raw
+
     def look(self):
         if not self.shared:
-            return screen.Shot(*self.rect)._raw
+            return self.plain_look()
         pixels = self._look_shared()
         if pixels is None:
             raise RuntimeError(f"shared-memory GetImage on the root window failed for {self.rect}")
