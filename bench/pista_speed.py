@@ -11,7 +11,10 @@ shortest win (REPLAY --solve, the native replay tool; fewer when the win is shor
 with real X input: the pointer moved, the button pressed, held as a person holds it, released.
 A few clicks on the waste that the rules answer with nothing (REPLAY says which) are mixed in.
 The first deal is played once with the game alone, for the game's own redraw without Pista
-beside it; then one Pista runs through every deal, as a player keeps it open.
+beside it; then one Pista runs through every deal, as a player keeps it open. The deals lie
+half a second apart from noon, and a Pista that reads the clock is started by LAUNCHER with its
+clock stopped at the first deal's time: it sees each game seconds after its deal, as a player's
+Pista does.
 
 For every click the screen is looked at, each look one GetImage of a rectangle of the root
 window (through MIT-SHM, testkit/screen_watch.py, checked once against a plain one): the game's
@@ -29,10 +32,11 @@ watched for a while and counted apart, with whether the table or Pista's window 
 If the screen and the rules disagree on whether a click changed the table, the game is no longer
 the one the rules play, and the run stops.
 
-Then, with the last deal on the table and nothing touched for S seconds: the processor time of
-Pista, of the game and of the prefix's Wine server, in % of one core (from /proc). Last, the
-resident memory of Pista and of the game, now and at its peak, and by kind of mapping. The load
-average of the machine is printed before and after.
+With a deal on the table and nothing touched for S seconds, after the deal with the game alone
+and again after the last deal beside Pista: the processor time of the game, of Pista and of the
+prefix's Wine server, which serves them both, in % of one core (from /proc). Last, the resident
+memory of Pista and of the game, now and at its peak, and by kind of mapping. The load average
+of the machine is printed before and after.
 
 Needs DISPLAY and the Wine environment of tools/wine-env.sh with unmanaged windows, a screen
 where the two windows do not overlap (bench/pista_speed.sh gives all of it); prints figures, not a
@@ -60,8 +64,13 @@ from game_driver import (CLIENT_SIZE, HOLD_SECONDS, PAUSE_SECONDS, PILE_CENTRE, 
 
 PISTA_CAPTION = "^Pista - Solitario Brevan$"
 FIXED_DATE = "2026-12-12"
-FIRST_DEAL_SECOND = 12 * 3600  # noon; the deals are taken a second apart from there
-MAX_DEAL_TRIES = 200  # seconds tried for a winnable deal not met before
+# The deals are taken from noon on, this far apart: a few deals lie within seconds of the first,
+# where Pista's stopped clock stands, as a player's Pista sees a game dealt moments before.
+FIRST_DEAL_MS = 12 * 3600 * 1000
+DEAL_STEP_MS = 500
+MAX_DEAL_TRIES = 400  # times tried for winnable deals not met before
+# What the clock launcher answers when the program does not import the clock it stops.
+LAUNCHER_NOT_PATCHED = 3
 NOTHING_EVERY = 9  # one click the rules answer with nothing after about this many clicks
 # The last click of a win opens the game's prompt, which is another measurement.
 CLICKS_KEPT_BEFORE_WIN = 1
@@ -99,8 +108,9 @@ def watch(rect):
     sys.exit(f"the look through shared memory at {rect} differs from a plain GetImage")
 
 
-def deal_time(second):
-    return f"{second // 3600:02}:{second // 60 % 60:02}:{second % 60:02}.000"
+def deal_time(ms):
+    second = ms // 1000
+    return f"{second // 3600:02}:{second // 60 % 60:02}:{second % 60:02}.{ms % 1000:03}"
 
 
 def click_outcomes(replay, time_of_day, clicks):
@@ -141,10 +151,10 @@ def deals(replay, count, clicks_per_deal):
     the table). The clicks are the start of the deal's shortest win, with here and there a click
     on the waste that the rules answer with nothing, which leaves the rest of the win as it was."""
     found, seen = [], set()
-    for second in range(FIRST_DEAL_SECOND, FIRST_DEAL_SECOND + MAX_DEAL_TRIES):
+    for ms in range(FIRST_DEAL_MS, FIRST_DEAL_MS + DEAL_STEP_MS * MAX_DEAL_TRIES, DEAL_STEP_MS):
         if len(found) == count:
             break
-        when = deal_time(second)
+        when = deal_time(ms)
         solved = dict(line.split(" ", 1) for line in subprocess.run(
             [replay, "--time", when, "--solve"], capture_output=True, text=True,
             check=True).stdout.splitlines())
@@ -155,7 +165,7 @@ def deals(replay, count, clicks_per_deal):
                                              clicks_per_deal)
         found.append((when, clicks, click_outcomes(replay, when, clicks)))
     if len(found) < count:
-        sys.exit(f"only {len(found)} winnable deals in {MAX_DEAL_TRIES} seconds from noon")
+        sys.exit(f"only {len(found)} winnable deals among {MAX_DEAL_TRIES} times from noon")
     return found
 
 
@@ -173,19 +183,33 @@ class TimedPointer(Pointer):
 
 
 class Companion:
-    """Pista, started beside the game and kept through every deal."""
+    """Pista, started beside the game and kept through every deal. A Pista that reads the clock
+    (for when it first saw the game) reads the one the launcher stops at `clock`, near the deals'
+    times; one that does not is started as it is."""
 
-    def __init__(self, exe):
-        before = set(xdotool("search", "--name", PISTA_CAPTION))
-        self.process = subprocess.Popen(["wine", exe], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
-        found = wait_for(lambda: [w for w in xdotool("search", "--name", PISTA_CAPTION)
-                                  if w not in before and screen.window_rectangle(w)],
-                         START_TIMEOUT_S, 0.05)
-        if not found:
+    def __init__(self, exe, launcher, clock):
+        self.how = f"with its clock stopped at {clock}"
+        self.window = self.start(["wine", launcher, *clock.split(), exe])
+        if not self.window and self.process.poll() == LAUNCHER_NOT_PATCHED:
+            self.how = "as it is: it reads no clock"
+            self.window = self.start(["wine", exe])
+        if not self.window:
             self.end()
-            sys.exit("Pista's window never appeared")
-        self.window = found[0]
+            sys.exit(f"Pista's window never appeared (started {self.how})")
+
+    def start(self, command):
+        before = set(xdotool("search", "--name", PISTA_CAPTION))
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def shown_or_ended():
+            if self.process.poll() is not None:
+                return "ended"
+            return [w for w in xdotool("search", "--name", PISTA_CAPTION)
+                    if w not in before and screen.window_rectangle(w)]
+
+        found = wait_for(shown_or_ended, START_TIMEOUT_S, 0.05)
+        return found[0] if found and found != "ended" else None
 
     def rect(self):
         """Its whole window on the screen, the frame Wine draws included: wherever the text goes,
@@ -260,6 +284,7 @@ class Click:
         self.expected_change = expected_change
         self.pressed = self.released = self.table = self.pista = self.settled = None
         self.table_before = self.table_after = None  # its pictures, before and when it changed
+        self.label = ""
 
     def since_release(self, moment):
         return None if moment is None else moment - self.released
@@ -424,6 +449,7 @@ class Run:
         done = []
         for number, (pile, change) in enumerate(zip(script, changes)):
             click = self.click(pile, change)
+            click.label = f"deal at {when}, click {number + 1} ({pile})"
             pictures = click.table_before, click.table_after
             click.table_before = click.table_after = None  # 1.4 MB each: not kept for every click
             if change == (click.table is not None):
@@ -444,12 +470,15 @@ class Run:
         self.start_game(deals_to_play[0][0])
         self.alone = self.play_deal(*deals_to_play[0])
         print(f"deal at {deals_to_play[0][0]}, the game alone: {len(self.alone)} clicks", flush=True)
+        self.idle_alone = self.idle(self.options.idle_seconds)
         self.end_game()
         shown = None  # Pista's window before the deal's game appeared
         for number, (when, script, changes) in enumerate(deals_to_play):
             self.start_game(when)
             if self.companion is None:
-                self.companion = Companion(self.options.pista)
+                self.companion = Companion(self.options.pista, self.options.launcher,
+                                           f"{FIXED_DATE} {deals_to_play[0][0]}")
+                print(f"Pista started {self.companion.how}", flush=True)
                 self.pista = watch(self.companion.rect())
             if overlap(screen.frame_rectangle(self.game.window), self.pista.rect):
                 sys.exit(f"Pista's window {self.pista.rect} overlaps the game's: a larger screen is needed")
@@ -487,6 +516,9 @@ class Run:
                   f"{figures([c.since_release(c.pista) for c in measured])} "
                   f"({sum(c.pista is None for c in measured)} never changed within "
                   f"{1000 * PISTA_TIMEOUT_S:.0f} ms)")
+            for miss in (c for c in measured if c.pista is None):
+                print(f"    never: {miss.label}, held {1000 * (miss.released - miss.pressed):.0f} ms, "
+                      f"the table changed {1000 * miss.since_release(miss.table):.0f} ms after the release")
             print(f"  to Pista's window settled (then unchanged {1000 * STILL_S:.0f} ms): "
                   f"{figures([c.since_release(c.settled) for c in measured])}")
             print(f"  to the game's table first changed: "
@@ -498,6 +530,8 @@ class Run:
                   f"{len(alone)} clicks): {figures(alone)}")
             print(f"Pista's part, from the game's table changed to Pista's window changed: "
                   f"{figures([None if c.pista is None else c.pista - c.table for c in measured])}")
+            print(f"  the same to Pista's window settled: "
+                  f"{figures([None if c.pista is None else c.settled - c.table for c in measured])}")
         print(f"{len(nothing)} clicks that the rules answer with nothing, watched "
               f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table changed "
               f"after {sum(c.table is not None for c in nothing)}, Pista's window after "
@@ -508,10 +542,13 @@ class Run:
         print(f"Pista while the deals were played: {share_of_core(self.busy_ticks, self.busy_seconds)} "
               f"of a core over {self.busy_seconds:.0f} s", flush=True)
 
-    def report_idle(self, seconds):
-        settle(self.pista, STILL_S, START_TIMEOUT_S)
-        watched = {"Pista": pid_of(self.companion.window, "Pista"),
-                   "the game": pid_of(self.game.window, "the game")}
+    def idle(self, seconds):
+        """Processor time, in % of a core, of the game, of Pista when it runs and of the prefix's
+        Wine server, which serves both their requests, while nothing is touched."""
+        still_for(STILL_S, self.table, self.pista)
+        watched = {"the game": pid_of(self.game.window, "the game")}
+        if self.companion:
+            watched["Pista"] = pid_of(self.companion.window, "Pista")
         server = wine_server_pid()
         if server:
             watched["the prefix's Wine server"] = server
@@ -521,8 +558,12 @@ class Run:
         took = time.monotonic() - start
         shares = [f"{name} {share_of_core(cpu_ticks(pid) - before[name], took)}"
                   for name, pid in watched.items()]
-        print(f"idle, nothing touched for {took:.0f} s, in % of a core: {', '.join(shares)}"
-              + ("" if server else " (the prefix's Wine server not found)"), flush=True)
+        return (f"nothing touched for {took:.0f} s, in % of a core: {', '.join(shares)}"
+                + ("" if server else " (the prefix's Wine server not found)"))
+
+    def report_idle(self, seconds):
+        print(f"idle beside Pista, {self.idle(seconds)}", flush=True)
+        print(f"idle, the game alone (after its first deal), {self.idle_alone}", flush=True)
 
     def report_memory(self):
         pids = {"Pista.exe": pid_of(self.companion.window, "Pista"),
