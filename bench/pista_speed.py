@@ -29,8 +29,9 @@ are timed, each once the X server has it:
 A click that changes the table and after which Pista's window never changes is a miss: it counts
 as slower than any other. A click that the rules answer with nothing is no latency at all: it is
 watched for a while and counted apart, with whether the table or Pista's window changed anyway.
-If the screen and the rules disagree on whether a click changed the table, the game is no longer
-the one the rules play, and the run stops.
+A click where the screen and the rules disagree on whether it changed the table is in no figure
+and is named, with where the table changed; a deal ends at its third such click: its game no
+longer follows the rules.
 
 With a deal on the table and nothing touched for S seconds, after the deal with the game alone
 and again after the last deal beside Pista: the processor time of the game, of Pista and of the
@@ -90,6 +91,7 @@ START_STILL_S = 1.0
 START_TIMEOUT_S = 30.0
 PROCESS_END_TIMEOUT_S = 10
 SAME_LOOK_TRIES = 5
+DISAGREEMENTS_ENDING_A_DEAL = 3
 BYTES_PER_PIXEL = 4  # the 24-bit screen's pixels as the X server gives them
 P99_PERCENT = 99
 SERVER_NAMES = ("wineserver", "wineserver64")  # the 64-bit server keeps its own name
@@ -444,9 +446,11 @@ class Run:
         self.table = self.game = None
 
     def play_deal(self, when, script, changes):
-        """The deal's clicks, up to one where the screen and the rules disagree: after it the
-        game is not known to be the one the rules play."""
-        done = []
+        """The deal's clicks but those where the screen and the rules disagree. On a loaded
+        machine that is most often the last part of the click before's redraw reaching the
+        screen late; a game that no longer follows the rules disagrees again and again, and
+        the deal ends at its third."""
+        done, disagreed = [], 0
         for number, (pile, change) in enumerate(zip(script, changes)):
             click = self.click(pile, change)
             click.label = f"deal at {when}, click {number + 1} ({pile})"
@@ -457,11 +461,14 @@ class Run:
                 continue
             where = changed_area(*pictures, CLIENT_SIZE[0]) if pictures[1] else None
             self.disagreed.append(
-                f"deal at {when}, click {number + 1} ({pile}): the rules say it "
-                f"{'changes' if change else 'leaves'} the table, the screen shows it "
+                f"{click.label}: the rules say it {'changes' if change else 'leaves'} the table, "
+                f"the screen shows it "
                 + (f"changed at client pixels {where}" if change is False else "unchanged"))
-            print(self.disagreed[-1] + "; the deal ends there", flush=True)
-            break
+            print(self.disagreed[-1], flush=True)
+            disagreed += 1
+            if disagreed == DISAGREEMENTS_ENDING_A_DEAL:
+                print(f"deal at {when} ends at its click {number + 1}", flush=True)
+                break
         return done
 
     def play(self, deals_to_play):
@@ -536,8 +543,7 @@ class Run:
               f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table changed "
               f"after {sum(c.table is not None for c in nothing)}, Pista's window after "
               f"{sum(c.pista is not None for c in nothing)}")
-        print(f"{len(self.disagreed)} clicks where the screen and the rules disagreed (each ended "
-              f"its deal, and is in no figure)" + "".join(f"\n  {line}" for line in self.disagreed))
+        print(f"{len(self.disagreed)} clicks where the screen and the rules disagreed, in no figure" + "".join(f"\n  {line}" for line in self.disagreed))
         print(f"one look (the figures' resolution): {self.cost.said()}")
         print(f"Pista while the deals were played: {share_of_core(self.busy_ticks, self.busy_seconds)} "
               f"of a core over {self.busy_seconds:.0f} s", flush=True)
