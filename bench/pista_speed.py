@@ -24,7 +24,8 @@ are timed, each once the X server has it:
   - from the release to Pista's window first changed: the figure Pista answers for;
   - from the release to Pista's window settled, its last change before it stood still: for a
     window that shows an interim picture first (its background, then its text);
-  - from the press to the game's table first changed: the game's redraw, with and without Pista;
+  - from the press to the game's table first changed, and to its last change before it stood
+    still: the game's redraw, begun and whole, with and without Pista;
   - from the game's table changed to Pista's window changed: all a player waits for Pista.
 A click that changes the table and after which Pista's window never changes is a miss: it counts
 as slower than any other. A click that the rules answer with nothing is no latency at all: it is
@@ -79,10 +80,11 @@ CLICKS_KEPT_BEFORE_WIN = 1
 # Timing of a click. Looks are taken back to back with this pause between them, which keeps the
 # reader from taking a core of a two-core machine away from the programs it times.
 LOOK_PAUSE_S = 0.002
-STILL_S = 0.5  # Pista's window unchanged this long after a change: settled
+STILL_S = 0.5  # the table or Pista's window unchanged this long after a change: settled
 TABLE_TIMEOUT_S = 3.0  # a click the rules say changes the table, and the screen shows no change
 PISTA_TIMEOUT_S = 3.0  # from the release: after this, Pista's window never changed (a miss)
 NOTHING_WATCH_S = 1.0  # a click the rules answer with nothing is watched this long
+SETTLE_TIMEOUT_S = 10.0  # a table or a window that never stands still is given up on
 # A person's pause before the next move, and the screen still all through it: a click's picture
 # that reaches the screen late is not taken for the next one's.
 BETWEEN_CLICKS_S = (0.15, 0.45)
@@ -285,6 +287,7 @@ class Click:
     def __init__(self, expected_change):
         self.expected_change = expected_change
         self.pressed = self.released = self.table = self.pista = self.settled = None
+        self.table_settled = None  # the table's last change
         self.table_before = self.table_after = None  # its pictures, before and when it changed
         self.label = ""
 
@@ -311,10 +314,11 @@ class LookCost:
 
 def measure_click(pointer, point, hold, table, pista, expected_change, cost):
     """One click, pressed, held for `hold` seconds and released, and the screen looked at until
-    the click's outcome is known: `table` and `pista` watch the game's client area and Pista's
-    window; pista None: the game alone, no Pista to look at."""
+    the click's outcome is known, and everything it changed has stood still for a while: `table`
+    and `pista` watch the game's client area and Pista's window; pista None: the game alone, no
+    Pista to look at."""
     click = Click(expected_change)
-    table_before = click.table_before = table.look()
+    table_shown = click.table_before = table.look()
     pista_shown = pista.look() if pista else None
     pointer.move(*point)
     time.sleep(PAUSE_SECONDS)
@@ -322,35 +326,41 @@ def measure_click(pointer, point, hold, table, pista, expected_change, cost):
     while True:
         if click.released is None and time.perf_counter() - click.pressed >= hold:
             click.released = pointer.button(False)
-        if click.table is None:
-            shown = cost.look("the table", table)
-            if shown != table_before:
-                click.table, click.table_after = time.perf_counter(), shown
+        shown = cost.look("the table", table)
         now = time.perf_counter()
+        if shown != table_shown:
+            table_shown, click.table_settled = shown, now
+            if click.table is None:
+                click.table, click.table_after = now, shown
         if pista:
-            now_shown = cost.look("Pista's window", pista)
+            shown = cost.look("Pista's window", pista)
             now = time.perf_counter()
-            if now_shown != pista_shown:
-                pista_shown, click.settled = now_shown, now
+            if shown != pista_shown:
+                pista_shown, click.settled = shown, now
                 if click.pista is None:
                     click.pista = now
-        if click.released is not None:
-            waited = now - click.released
-            if not expected_change:
-                if waited >= NOTHING_WATCH_S:
-                    break
-            elif click.table is None:
-                if waited >= TABLE_TIMEOUT_S:
-                    break
-            elif not pista:
-                break
-            elif click.pista is None:
-                if waited >= PISTA_TIMEOUT_S:
-                    break
-            elif now - click.settled >= STILL_S:
-                break
+        if click.released is not None and click_watched(click, pista is not None, now):
+            return click
         time.sleep(LOOK_PAUSE_S)
-    return click
+
+
+def click_watched(click, with_pista, now):
+    """Whether a click, released, has been watched long enough: its table and Pista's window
+    changed and then still for a while, or given up on."""
+    waited = now - click.released
+    if not click.expected_change:
+        return waited >= NOTHING_WATCH_S
+    if click.table is None:
+        return waited >= TABLE_TIMEOUT_S
+    if waited >= SETTLE_TIMEOUT_S:
+        return True
+    if now - click.table_settled < STILL_S:
+        return False
+    if not with_pista:
+        return True
+    if click.pista is None:
+        return waited >= PISTA_TIMEOUT_S
+    return now - click.settled >= STILL_S
 
 
 def cpu_ticks(pid):
@@ -532,9 +542,13 @@ class Run:
                   f"{figures([c.since_release(c.table) for c in measured])}")
             print(f"the game's redraw, from the press to its table first changed: "
                   f"{figures([c.table - c.pressed for c in measured])}")
-            alone = [c.table - c.pressed for c in self.alone if c.expected_change]
+            alone = [c for c in self.alone if c.expected_change]
             print(f"  the same with the game alone, no Pista running (the first deal, "
-                  f"{len(alone)} clicks): {figures(alone)}")
+                  f"{len(alone)} clicks): {figures([c.table - c.pressed for c in alone])}")
+            print(f"the game's whole redraw, from the press to its table's last change: "
+                  f"{figures([c.table_settled - c.pressed for c in measured])}")
+            print(f"  the same with the game alone: "
+                  f"{figures([c.table_settled - c.pressed for c in alone])}")
             print(f"Pista's part, from the game's table changed to Pista's window changed: "
                   f"{figures([None if c.pista is None else c.pista - c.table for c in measured])}")
             print(f"  the same to Pista's window settled: "
