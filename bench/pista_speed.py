@@ -61,8 +61,8 @@ import arguments  # noqa: E402
 import screen  # noqa: E402
 from click_latency import Pointer, memory_by_mapping  # noqa: E402
 from screen_watch import Watch  # noqa: E402
-from game_driver import (CLIENT_SIZE, HOLD_SECONDS, PAUSE_SECONDS, PILE_CENTRE, STOCK, WASTE,  # noqa: E402
-                         Game, wait_for, xdotool)
+from game_driver import (CLIENT_SIZE, HOLD_SECONDS, PAUSE_SECONDS, PILE_CENTRE,  # noqa: E402
+                         STOCK, WASTE, Game, wait_for, xdotool)
 
 PISTA_CAPTION = "^Pista - Solitario Brevan$"
 FIXED_DATE = "2026-12-12"
@@ -165,8 +165,8 @@ def deals(replay, count, clicks_per_deal):
         if solved.get("winnable") != "1" or solved["deal"] in seen:
             continue
         seen.add(solved["deal"])
-        clicks = with_clicks_that_do_nothing(replay, when, solved["clicks"][:-CLICKS_KEPT_BEFORE_WIN],
-                                             clicks_per_deal)
+        win = solved["clicks"][:-CLICKS_KEPT_BEFORE_WIN]
+        clicks = with_clicks_that_do_nothing(replay, when, win, clicks_per_deal)
         found.append((when, clicks, click_outcomes(replay, when, clicks)))
     if len(found) < count:
         sys.exit(f"only {len(found)} winnable deals among {MAX_DEAL_TRIES} times from noon")
@@ -233,7 +233,8 @@ def overlap(a, b):
 
 
 def settle(watched, still, timeout, changed_from=None):
-    """Waits until the watched rectangle has changed from `changed_from` (when given) and then stood still
+    """Waits until the watched rectangle has changed from `changed_from` (when given) and then
+    stood still
     for `still` seconds; False if that does not happen within `timeout`."""
     end = time.monotonic() + timeout
     shown = watched.look()
@@ -395,7 +396,8 @@ def wine_server_pid():
         try:
             with open(f"/proc/{entry}/comm") as f:
                 name = f.read().strip()
-            if name in SERVER_NAMES and os.path.basename(os.readlink(f"/proc/{entry}/cwd")) == folder:
+            working = os.path.basename(os.readlink(f"/proc/{entry}/cwd"))
+            if name in SERVER_NAMES and working == folder:
                 return int(entry)
         except OSError:
             continue
@@ -486,7 +488,8 @@ class Run:
         then every deal beside one Pista."""
         self.start_game(deals_to_play[0][0])
         self.alone = self.play_deal(*deals_to_play[0])
-        print(f"deal at {deals_to_play[0][0]}, the game alone: {len(self.alone)} clicks", flush=True)
+        print(f"deal at {deals_to_play[0][0]}, the game alone: {len(self.alone)} clicks",
+              flush=True)
         self.idle_alone = self.idle(self.options.idle_seconds)
         self.end_game()
         shown = None  # Pista's window before the deal's game appeared
@@ -498,7 +501,8 @@ class Run:
                 print(f"Pista started {self.companion.how}", flush=True)
                 self.pista = watch(self.companion.rect())
             if overlap(screen.frame_rectangle(self.game.window), self.pista.rect):
-                sys.exit(f"Pista's window {self.pista.rect} overlaps the game's: a larger screen is needed")
+                sys.exit(f"Pista's window {self.pista.rect} overlaps the game's: a larger screen "
+                         f"is needed")
             if not settle(self.pista, START_STILL_S, START_TIMEOUT_S, shown):
                 sys.exit("Pista's window never stood still with the new game on the screen")
             pista_pid = pid_of(self.companion.window, "Pista")
@@ -528,14 +532,16 @@ class Run:
         nothing = [c for c in self.clicks if not c.expected_change]
         if measured:
             print(f"{len(measured)} clicks that change the table; from the X server having the "
-                  f"button's release (held {1000 * HOLD_SECONDS[0]:.0f}-{1000 * HOLD_SECONDS[1]:.0f} ms):")
+                  f"button's release (held {1000 * HOLD_SECONDS[0]:.0f}-"
+                  f"{1000 * HOLD_SECONDS[1]:.0f} ms):")
             print(f"  to Pista's window first changed: "
                   f"{figures([c.since_release(c.pista) for c in measured])} "
                   f"({sum(c.pista is None for c in measured)} never changed within "
                   f"{1000 * PISTA_TIMEOUT_S:.0f} ms)")
             for miss in (c for c in measured if c.pista is None):
-                print(f"    never: {miss.label}, held {1000 * (miss.released - miss.pressed):.0f} ms, "
-                      f"the table changed {1000 * miss.since_release(miss.table):.0f} ms after the release")
+                print(f"    never: {miss.label}, held {1000 * (miss.released - miss.pressed):.0f} "
+                      f"ms, the table changed {1000 * miss.since_release(miss.table):.0f} ms after "
+                      f"the release")
             print(f"  to Pista's window settled (then unchanged {1000 * STILL_S:.0f} ms): "
                   f"{figures([c.since_release(c.settled) for c in measured])}")
             print(f"  to the game's table first changed: "
@@ -551,16 +557,18 @@ class Run:
                   f"{figures([c.table_settled - c.pressed for c in alone])}")
             print(f"Pista's part, from the game's table changed to Pista's window changed: "
                   f"{figures([None if c.pista is None else c.pista - c.table for c in measured])}")
-            print(f"  the same to Pista's window settled: "
-                  f"{figures([None if c.pista is None else c.settled - c.table for c in measured])}")
+            settled = [None if c.pista is None else c.settled - c.table for c in measured]
+            print(f"  the same to Pista's window settled: {figures(settled)}")
         print(f"{len(nothing)} clicks that the rules answer with nothing, watched "
-              f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table changed "
-              f"after {sum(c.table is not None for c in nothing)}, Pista's window after "
+              f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table "
+              f"changed after {sum(c.table is not None for c in nothing)}, Pista's window after "
               f"{sum(c.pista is not None for c in nothing)}")
-        print(f"{len(self.disagreed)} clicks where the screen and the rules disagreed, in no figure" + "".join(f"\n  {line}" for line in self.disagreed))
+        print(f"{len(self.disagreed)} clicks where the screen and the rules disagreed, in no figure"
+              + "".join(f"\n  {line}" for line in self.disagreed))
         print(f"one look (the figures' resolution): {self.cost.said()}")
-        print(f"Pista while the deals were played: {share_of_core(self.busy_ticks, self.busy_seconds)} "
-              f"of a core over {self.busy_seconds:.0f} s", flush=True)
+        print(f"Pista while the deals were played: "
+              f"{share_of_core(self.busy_ticks, self.busy_seconds)} of a core over "
+              f"{self.busy_seconds:.0f} s", flush=True)
 
     def idle(self, seconds):
         """Processor time, in % of a core, of the game, of Pista when it runs and of the prefix's
@@ -588,9 +596,11 @@ class Run:
     def report_memory(self):
         pids = {"Pista.exe": pid_of(self.companion.window, "Pista"),
                 "Solitario.exe": pid_of(self.game.window, "the game")}
-        kib = {name: (status_kib(pid, "VmRSS"), status_kib(pid, "VmHWM")) for name, pid in pids.items()}
+        kib = {name: (status_kib(pid, "VmRSS"), status_kib(pid, "VmHWM"))
+               for name, pid in pids.items()}
         for name, pid in pids.items():
-            print(f"{name}: at its peak {kib[name][1]} KiB, now {memory_by_mapping(pid, name[:-4])}")
+            print(f"{name}: at its peak {kib[name][1]} KiB, "
+                  f"now {memory_by_mapping(pid, name[:-4])}")
         print(f"Pista.exe less Solitario.exe: {kib['Pista.exe'][0] - kib['Solitario.exe'][0]} KiB "
               f"resident now, {kib['Pista.exe'][1] - kib['Solitario.exe'][1]} KiB at the peaks")
 
