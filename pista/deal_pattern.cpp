@@ -89,8 +89,17 @@ DealPattern PatternOf(const std::vector<ScreenRecord>& records)
         const CardCode only = r.waste != 0 ? r.waste : r.lastPlayed;
         stretch(only, only, false, true);
     }
+    // A card every deal deals: a stretch's end left empty (0) is no key.
+    const auto key = [&](int card) {
+        if (card != 0) pattern.keys |= std::uint64_t{1} << card;
+    };
+    for (int s = 0; s < pattern.stretchCount; ++s) {
+        key(pattern.stretches[static_cast<std::size_t>(s)].from);
+        key(pattern.stretches[static_cast<std::size_t>(s)].to);
+    }
     if (r.waste != 0) {
         pattern.waste = DeckIndex(r.waste);
+        key(pattern.waste);
         pattern.inPlayToWasteAtMost = r.cardsTurned - (r.passSaved ? 1 : 0);
         pattern.inPlayToWasteExact = !r.passSaved;
     }
