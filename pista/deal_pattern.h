@@ -244,6 +244,9 @@ inline bool FitsPattern(std::uint32_t seed, const DealPattern& pattern)
         taken = 0;
     }
     if (!KeepsKeyCards(seed, pattern)) return false;
+    // Past the first pass nothing is known of where the played cards lie, and the stretches and
+    // the waste are all the pattern says.
+    if (pattern.playedAtMostTo >= DECK_SIZE) return true;
     // Row by row, for the played cards' reach and the rows the pins need dealt.
     PatternWalk walk(pattern);
     for (int row = 1; row <= DECK_SIZE; ++row) {
