@@ -37,6 +37,9 @@ struct DealPattern {
     int waste = 0;
     int inPlayToWasteAtMost = DECK_SIZE;
     bool inPlayToWasteExact = false;
+    // How many cards in play must lie on the waste's row and below: all of them once the pass
+    // has ended.
+    int inPlayToWasteAtLeast = 0;
     // The stretches' ends and the waste's card, as bits by ordered-deck index: the cards at which
     // the conditions above change.
     std::uint64_t keys = 0;
@@ -96,6 +99,7 @@ public:
                                            : inPlay > pattern.inPlayToWasteAtMost) {
                 return false;
             }
+            if (inPlay < pattern.inPlayToWasteAtLeast) return false;
         } else if (!wasteDealt_ && inPlay >= pattern.inPlayToWasteAtMost) {
             // Too many cards in play before the waste's card turns up.
             return false;
