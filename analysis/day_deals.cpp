@@ -3,7 +3,6 @@
 #include <random>
 
 #include "analysis/census_work.h"
-#include "core/shuffle.h"
 
 namespace solitario {
 
@@ -70,19 +69,6 @@ std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed,
         ++ordinal;
     }
     return seeds;
-}
-
-StockTable DealOfSeed(std::uint32_t seed)
-{
-    // Built once: deals are made in the timed loops of the check and the benchmark.
-    static const OrderedDeck deck = [] {
-        OrderedDeck ordered;
-        BuildOrderedDeck(ordered);
-        return ordered;
-    }();
-    StockTable stock;
-    DealFromSeed(seed, deck, stock);
-    return stock;
 }
 
 }  // namespace solitario

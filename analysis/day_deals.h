@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/census_work.h"
+#include "analysis/deal_of_seed.h"
 #include "core/cards.h"
 
 namespace solitario {
@@ -23,7 +24,5 @@ std::vector<long> SampleOrdinals(long total, long count, std::uint64_t randomSee
 // The seeds of `count` distinct deals of the whole day (all of them when count is at least their
 // number), in the order of their first millisecond: the ordinals SampleOrdinals draws among them.
 std::vector<std::uint32_t> SampleDealSeeds(long count, std::uint64_t randomSeed, int threads);
-
-StockTable DealOfSeed(std::uint32_t seed);
 
 }  // namespace solitario

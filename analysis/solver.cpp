@@ -1,6 +1,7 @@
 #include "analysis/solver.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace solitario {
 
@@ -54,8 +55,20 @@ std::string Solver::ClicksTo(std::uint32_t node) const
 
 Solution Solver::Solve(const StockTable& stock, int cardsLeft)
 {
+    return Search(MakeCompactDeal(stock), CompactStart(), cardsLeft,
+                  std::numeric_limits<std::uint64_t>::max());
+}
+
+Solution Solver::SolveFrom(const CompactDeal& deal, const CompactState& start,
+                           std::uint64_t maxStates)
+{
+    return Search(deal, start, 0, maxStates);
+}
+
+Solution Solver::Search(const CompactDeal& deal, const CompactState& start, int cardsLeft,
+                        std::uint64_t maxStates)
+{
     visited_.Clear();
-    const CompactDeal deal = MakeCompactDeal(stock);
     nodes_.clear();
     for (auto& bucket : buckets_) bucket.clear();
     Solution solution;
@@ -67,7 +80,7 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
         buckets_[bound].push_back(static_cast<std::uint32_t>(nodes_.size()));
         nodes_.push_back({state, parent, click, static_cast<std::int16_t>(cost)});
     };
-    push(CompactStart(), 0, Click::Stock, 0);
+    push(start, 0, Click::Stock, 0);
 
     // Every script to the goal plays the same number of cards, so a shortest one has the fewest
     // other clicks. A play costs nothing, any other click costs one, and states are taken in
@@ -81,6 +94,10 @@ Solution Solver::Solve(const StockTable& stock, int cardsLeft)
             buckets_[bound].pop_back();
             const CompactState from = nodes_[node].state;
             if (!visited_.FirstVisit(StateIndex(from))) continue;
+            if (solution.states == maxStates) {
+                solution.outOfBudget = true;
+                return solution;
+            }
             ++solution.states;
             if (CardsLeft(from) <= cardsLeft) {
                 solution.found = true;

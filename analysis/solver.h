@@ -16,6 +16,7 @@ struct Solution {
     bool found = false;
     std::string clicks;        // 'S' stock, 'W' waste: a shortest script, when found
     std::uint64_t states = 0;  // distinct states the search took up, the start included
+    bool outOfBudget = false;  // stopped at its budget of states before it was found
 };
 
 // Keeps its tables between searches: a census solves millions of deals with one solver.
@@ -27,6 +28,9 @@ public:
     // with 0, a shortest winning script.
     Solution Solve(const StockTable& stock, int cardsLeft = 0);
 
+    // A shortest winning script from any moment of a game, taking up at most `maxStates` states.
+    Solution SolveFrom(const CompactDeal& deal, const CompactState& start, std::uint64_t maxStates);
+
 private:
     struct Node {
         CompactState state;
@@ -36,6 +40,8 @@ private:
     };
 
     std::string ClicksTo(std::uint32_t node) const;
+    Solution Search(const CompactDeal& deal, const CompactState& start, int cardsLeft,
+                    std::uint64_t maxStates);
 
     VisitedStates visited_;  // by StateIndex
     std::vector<Node> nodes_;

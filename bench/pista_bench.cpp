@@ -1,21 +1,14 @@
 // The companion measured: the games a player wins who clicks only what it says, how long it takes
 // to find the deal, and how long its advice takes after a click. The usage text says what each
 // part prints.
-#include <time.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <optional>
 #include <random>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis/census_work.h"
+#include "analysis/command_line.h"
 #include "analysis/day_deals.h"
 #include "analysis/decider.h"
 #include "pista/advisor.h"
@@ -29,9 +22,7 @@ using namespace solitario::pista;
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-constexpr long MOST_DEALS = 10000000;
-constexpr long MOST_THREADS = 64;
+constexpr int MOST_THREADS = 64;
 constexpr long DEFAULT_WIN_DEALS = 10000;
 constexpr long DEFAULT_SEARCH_DEALS = 200;
 constexpr long DEFAULT_MIDDLE_DEALS = 20;
@@ -84,37 +75,12 @@ struct Options {
     long middleDeals = DEFAULT_MIDDLE_DEALS;
     long adviceDeals = DEFAULT_ADVICE_DEALS;
     long hintErrorMs = DEFAULT_HINT_ERROR_MS;
-    long threads = 1;
+    int threads = 1;
     std::uint64_t seed = DEFAULT_SEED;
 };
 
-int Usage(const std::string& message)
-{
-    std::fprintf(stderr, "pista_bench: %s\n", message.c_str());
-    return EXIT_USAGE;
-}
-
-// Digits only, at most `maximum`.
-bool ParseCount(const char* text, long maximum, long& value)
-{
-    if (*text == '\0') return false;
-    value = 0;
-    for (; *text != '\0'; ++text) {
-        if (*text < '0' || *text > '9') return false;
-        const int digit = *text - '0';
-        if (value > (maximum - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    return true;
-}
-
-// Processor time of the calling thread.
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+// Processor milliseconds of a phase; the timed parts run on one thread.
+double CpuMs(const std::function<void()>& phase) { return Timed(phase).cpuSeconds * MS_PER_S; }
 
 double Quantile(std::vector<double> values, double q)
 {
@@ -180,32 +146,26 @@ void RunWins(const char* key, const std::vector<std::uint32_t>& seeds, bool hint
              const Options& options)
 {
     std::vector<GameResult> results(seeds.size());
-    std::atomic<std::size_t> next{0};
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
-    std::vector<std::thread> pool;
-    for (long t = 0; t < options.threads; ++t) {
-        pool.emplace_back([&] {
-            Decider decider;
-            MomentDecider moments;
-            for (std::size_t i = next++; i < seeds.size(); i = next++) {
-                std::optional<int> hint;
-                if (hinted) {
-                    // The error drawn from the deal's own seed: the same whatever the threads.
-                    std::mt19937 error(seeds[i]);
-                    const long off = std::uniform_int_distribution<long>(
-                        -options.hintErrorMs, options.hintErrorMs)(error);
-                    hint = static_cast<int>(std::clamp<long>(FirstMsOfSeed(seeds[i]) + off, 0,
-                                                             MS_PER_DAY - 1));
-                }
-                results[i] = PlayAdvised(seeds[i], hint, decider, moments);
-            }
-        });
-    }
-    for (std::thread& thread : pool) thread.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::vector<Decider> deciders(static_cast<std::size_t>(options.threads));
+    std::vector<MomentDecider> moments(static_cast<std::size_t>(options.threads));
+    const Timing timing = Timed([&] {
+        RunOnThreads(options.threads, static_cast<long>(seeds.size()), "pista_bench: playing",
+                     [&](int thread, long item) {
+                         const auto i = static_cast<std::size_t>(item);
+                         std::optional<int> hint;
+                         if (hinted) {
+                             // The error drawn from the deal's own seed: the same whatever the
+                             // threads.
+                             std::mt19937 error(seeds[i]);
+                             const long off = std::uniform_int_distribution<long>(
+                                 -options.hintErrorMs, options.hintErrorMs)(error);
+                             hint = static_cast<int>(std::clamp<long>(
+                                 FirstMsOfSeed(seeds[i]) + off, 0, MS_PER_DAY - 1));
+                         }
+                         const auto t = static_cast<std::size_t>(thread);
+                         results[i] = PlayAdvised(seeds[i], hint, deciders[t], moments[t]);
+                     });
+    });
     long won = 0, perfect = 0, several = 0, identified = 0, found = 0;
     std::vector<double> toFind;
     for (const GameResult& r : results) {
@@ -226,8 +186,8 @@ void RunWins(const char* key, const std::vector<std::uint32_t>& seeds, bool hint
     std::printf("%s_lost_identified %ld\n", key, identified);
     std::printf("%s_found %ld clicks_median %.0f clicks_largest %.0f\n", key, found,
                 Quantile(toFind, 0.5), Quantile(toFind, 1.0));
-    std::printf("%s_seconds %.1f cpu_seconds %.1f threads %ld\n", key, seconds, cpu,
-                options.threads);
+    std::printf("%s_seconds %.1f cpu_seconds %.1f threads %d\n", key, timing.seconds,
+                timing.cpuSeconds, options.threads);
 }
 
 // Processor milliseconds of one search of the records through the stretch of the day.
@@ -235,9 +195,7 @@ double TimedSearch(int firstMs, int lastMs, const std::vector<ScreenRecord>& rec
                    std::uint32_t seed, long& fitting)
 {
     std::vector<Candidate> found;
-    const double start = ThreadCpuSeconds();
-    SearchDeals(firstMs, lastMs, records, PatternOf(records), found);
-    const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
+    const double ms = CpuMs([&] { SearchDeals(firstMs, lastMs, records, PatternOf(records), found); });
     fitting = static_cast<long>(found.size());
     const bool present = std::any_of(found.begin(), found.end(),
                                      [&](const Candidate& c) { return SameDeck(c.seed, seed); });
@@ -320,9 +278,7 @@ void RunAdvice(const std::vector<std::uint32_t>& seeds)
         for (int click = 0; click < CLICK_LIMIT && advice.next; ++click) {
             ApplyClick(state, view, *advice.next);
             const ScreenRecord record = RecordOf(state);
-            const double start = ThreadCpuSeconds();
-            advice = advisor.See(record, hint);
-            const double ms = (ThreadCpuSeconds() - start) * MS_PER_S;
+            const double ms = CpuMs([&] { advice = advisor.See(record, hint); });
             if (found && record.prompt == Prompt::None) times.push_back(ms);
             found = advice.narrowed && advice.fittingDeals == 1;
         }
@@ -336,56 +292,31 @@ void RunAdvice(const std::vector<std::uint32_t>& seeds)
 
 int main(int argc, char** argv)
 {
+    CommandLine line("pista_bench", USAGE,
+                     {{"--win-deals", true}, {"--no-hint-deals", true}, {"--search-deals", true},
+                      {"--middle-deals", true}, {"--advice-deals", true}, {"--hint-error-ms", true},
+                      {"--threads", true}, {"--seed", true}});
     Options options;
-    struct Known {
-        const char* name;
-        long* value;
-        long maximum;
-    };
-    long seed = static_cast<long>(DEFAULT_SEED);
-    const Known known[] = {
-        {"--win-deals", &options.winDeals, MOST_DEALS},
-        {"--no-hint-deals", &options.noHintDeals, MOST_DEALS},
-        {"--search-deals", &options.searchDeals, MOST_DEALS},
-        {"--middle-deals", &options.middleDeals, MOST_DEALS},
-        {"--advice-deals", &options.adviceDeals, MOST_DEALS},
-        {"--hint-error-ms", &options.hintErrorMs, MS_PER_HOUR},
-        {"--threads", &options.threads, MOST_THREADS},
-        {"--seed", &seed, 0x7fffffffL},
-    };
-    std::vector<std::string> given;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        const Known* match = nullptr;
-        for (const Known& k : known) {
-            if (option == k.name) match = &k;
-        }
-        if (match == nullptr) return Usage("unknown argument " + option);
-        if (std::find(given.begin(), given.end(), option) != given.end()) {
-            return Usage(option + " given twice");
-        }
-        given.push_back(option);
-        if (i + 1 >= argc) return Usage(option + " needs a value");
-        if (!ParseCount(argv[++i], match->maximum, *match->value)) {
-            return Usage("bad value for " + option + ": " + argv[i]);
-        }
+    if (!line.Parse(argc, argv) || !line.Number("--win-deals", 0, MAX_DEALS, options.winDeals) ||
+        !line.Number("--no-hint-deals", 0, MAX_DEALS, options.noHintDeals) ||
+        !line.Number("--search-deals", 0, MAX_DEALS, options.searchDeals) ||
+        !line.Number("--middle-deals", 0, MAX_DEALS, options.middleDeals) ||
+        !line.Number("--advice-deals", 0, MAX_DEALS, options.adviceDeals) ||
+        !line.Number("--hint-error-ms", 0, MS_PER_HOUR, options.hintErrorMs) ||
+        !line.Number("--threads", 1, MOST_THREADS, options.threads) ||
+        !line.Number("--seed", 0, INT64_MAX, options.seed)) {
+        return line.ExitCode();
     }
-    options.seed = static_cast<std::uint64_t>(seed);
-    if (options.threads < 1) return Usage("--threads must be at least 1");
     if (options.winDeals + options.noHintDeals + options.searchDeals + options.middleDeals +
             options.adviceDeals ==
         0) {
-        return Usage("every part has 0 deals: nothing to measure");
+        return line.Refuse("every part has 0 deals: nothing to measure");
     }
 
     std::printf("sample_seed %llu\n", static_cast<unsigned long long>(options.seed));
     // Each part its own sample, so that changing one count leaves the others' deals alone.
     const auto sample = [&](long count, std::uint64_t part) {
-        return count > 0 ? SampleDealSeeds(count, options.seed + part, static_cast<int>(options.threads))
+        return count > 0 ? SampleDealSeeds(count, options.seed + part, options.threads)
                          : std::vector<std::uint32_t>{};
     };
     if (options.searchDeals > 0) {

@@ -46,6 +46,8 @@ bool Played(const DealPattern& pattern, CardCode code)
 //  - A single card turned in a pass had nothing in play below it at the pass's start.
 //  - Every row in play at or below the waste's was turned in this pass, and with a card played
 //    in it, at least one more: no more than the cards turned. Without a play, exactly as many.
+//  - Once the pass has ended, the walk went past the last row in play, and only plays moved the
+//    waste down since: no row above the waste's is in play.
 DealPattern PatternOf(const std::vector<ScreenRecord>& records)
 {
     DealPattern pattern;
@@ -89,10 +91,20 @@ DealPattern PatternOf(const std::vector<ScreenRecord>& records)
         const CardCode only = r.waste != 0 ? r.waste : r.lastPlayed;
         stretch(only, only, false, true);
     }
+    // A card every deal deals: a stretch's end left empty (0) is no key.
+    const auto key = [&](int card) {
+        if (card != 0) pattern.keys |= std::uint64_t{1} << card;
+    };
+    for (int s = 0; s < pattern.stretchCount; ++s) {
+        key(pattern.stretches[static_cast<std::size_t>(s)].from);
+        key(pattern.stretches[static_cast<std::size_t>(s)].to);
+    }
     if (r.waste != 0) {
         pattern.waste = DeckIndex(r.waste);
+        key(pattern.waste);
         pattern.inPlayToWasteAtMost = r.cardsTurned - (r.passSaved ? 1 : 0);
         pattern.inPlayToWasteExact = !r.passSaved;
+        if (!r.stockShowsBack) pattern.inPlayToWasteAtLeast = r.cardsLeft;
     }
     return pattern;
 }

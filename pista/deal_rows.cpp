@@ -1,19 +1,12 @@
 #include "pista/deal_rows.h"
 
-#include "core/shuffle.h"
+#include "analysis/deal_of_seed.h"
 
 namespace solitario::pista {
 
 DealRows DealRowsOfSeed(std::uint32_t seed)
 {
-    static const OrderedDeck deck = [] {
-        OrderedDeck ordered;
-        BuildOrderedDeck(ordered);
-        return ordered;
-    }();
-    StockTable stock;
-    DealFromSeed(seed, deck, stock);
-    DealRows deal = DealRowsOf(stock);
+    DealRows deal = DealRowsOf(DealOfSeed(seed));
     deal.seed = seed;
     return deal;
 }

@@ -1,8 +1,8 @@
 #include "pista/deal_search.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "analysis/deal_of_seed.h"
 #include "pista/day_seeds.h"
 
 namespace solitario::pista {
@@ -59,39 +59,69 @@ int EarliestMsDealing(std::uint32_t seed)
     return earliest;
 }
 
+namespace {
+
+// A digest of a deck's rows: decks with different digests differ.
+std::uint64_t DeckDigest(const StockTable& stock)
+{
+    constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
+    constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
+    std::uint64_t hash = FNV_OFFSET;
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
+        hash = (hash ^ static_cast<std::uint64_t>(stock[row].code)) * FNV_PRIME;
+    }
+    return hash;
+}
+
+// Keeps one candidate of each deck, named by the seed of its day's first millisecond, in the
+// order of the list otherwise. Sorting the digests costs far less than a table of a million
+// entries built one at a time.
+void KeepOnePerDeck(std::vector<Candidate>& found, std::vector<std::uint64_t>& digests)
+{
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return digests[a] != digests[b] ? digests[a] < digests[b] : a < b;
+    });
+    std::vector<bool> dropped(found.size(), false);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t kept = order[i];
+        if (dropped[kept]) continue;
+        for (std::size_t j = i + 1; j < order.size() && digests[order[j]] == digests[kept]; ++j) {
+            Candidate& other = found[order[j]];
+            if (dropped[order[j]] || !SameDeck(found[kept].seed, other.seed)) continue;
+            // Neighbouring stretches of the day share the seed at their border; a deck dealt
+            // twice keeps the seed of the day's first millisecond that deals it.
+            if (FirstMsOfSeed(other.seed) < FirstMsOfSeed(found[kept].seed)) {
+                found[kept].seed = other.seed;
+            }
+            dropped[order[j]] = true;
+        }
+    }
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < found.size(); ++from) {
+        if (!dropped[from]) found[to++] = found[from];
+    }
+    found.resize(to);
+}
+
+}  // namespace
+
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                  const DealPattern& pattern, std::vector<Candidate>& found)
 {
-    // The decks found, by a digest of their rows: two seeds with one deck show the same records.
-    std::unordered_multimap<std::uint64_t, std::size_t> decks;
-    const auto digest = [](std::uint32_t seed) {
-        constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
-        constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
-        std::uint64_t taken = 0;
-        std::uint64_t hash = FNV_OFFSET;
-        for (int row = 1; row <= DECK_SIZE; ++row) {
-            hash = (hash ^ static_cast<std::uint64_t>(DealNext(seed, taken))) * FNV_PRIME;
-        }
-        return hash;
-    };
-    for (std::size_t i = 0; i < found.size(); ++i) decks.emplace(digest(found[i].seed), i);
+    std::vector<std::uint64_t> digests;
+    digests.reserve(found.size());
+    for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
     ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {
         if (!FitsPattern(seed, pattern)) return;
-        const Unseens unseens = FollowRecords(DealRowsOfSeed(seed), records);
+        const DealRows deal = DealRowsOfSeed(seed);
+        const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
-        const std::uint64_t hash = digest(seed);
-        const auto [first, last] = decks.equal_range(hash);
-        for (auto known = first; known != last; ++known) {
-            Candidate& same = found[known->second];
-            if (same.seed != seed && !SameDeck(same.seed, seed)) continue;
-            // Neighbouring stretches of the day share the seed at their border; a deck dealt
-            // twice keeps the seed of the day's first millisecond that deals it.
-            if (FirstMsOfSeed(seed) < FirstMsOfSeed(same.seed)) same.seed = seed;
-            return;
-        }
-        decks.emplace(hash, found.size());
+        digests.push_back(DeckDigest(deal.stock));
         found.push_back({seed, unseens});
     });
+    KeepOnePerDeck(found, digests);
 }
 
 }  // namespace solitario::pista

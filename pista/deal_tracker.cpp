@@ -118,10 +118,14 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
     game_.records.push_back(record);
     bool fits;
     if (game_.searched) {
-        // Follow the deals that fit so far; a new search only when none shows the record.
+        // Follow the deals that fit so far; a new search only when none shows the record. The
+        // pattern of the records first: it rules out most of a long list at a small part of the
+        // cost of following a click.
         const ScreenRecord& last = game_.records[game_.records.size() - 2];
+        const DealPattern pattern = PatternOf(game_.records);
         std::vector<Candidate> kept;
         for (const Candidate& candidate : game_.candidates) {
+            if (!FitsPattern(candidate.seed, pattern)) continue;
             const Unseens unseens =
                 FollowRecord(DealRowsOfSeed(candidate.seed), last, candidate.unseens, record);
             if (!unseens.Empty()) kept.push_back({candidate.seed, unseens});

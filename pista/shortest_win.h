@@ -1,14 +1,13 @@
-// The fewest clicks that still win from a moment of a game, within a budget of states. The
-// shortest-script solver searches from a deal's start; this is the same search (A* over the
-// compact rules, plays free, every other click costing one, with the same lower bound) from any
-// moment, cut off after a given number of states so that advice stays quick.
+// The fewest clicks that still win from a moment of a game, within a budget of states: the
+// shortest-script solver's search (analysis/solver.h) from any moment, cut off after a given
+// number of states so that advice stays quick, and read as the advice needs it.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "analysis/autoplay.h"
 #include "analysis/compact_game.h"
+#include "analysis/solver.h"
 
 namespace solitario::pista {
 
@@ -21,26 +20,13 @@ struct ShortestWin {
     long states = 0;            // states taken up
 };
 
-// Keeps its tables between searches.
+// Keeps the solver's tables between searches.
 class ShortestWinSearch {
 public:
     ShortestWin From(const CompactDeal& deal, const CompactState& start, long maxStates);
 
 private:
-    struct Node {
-        CompactState state;
-        std::uint32_t parent;
-        Click click;
-        std::int16_t cost;  // clicks so far other than plays
-    };
-
-    bool Visited(std::uint32_t index) const;
-    bool FirstVisit(std::uint32_t index);
-
-    std::vector<std::uint64_t> visited_;  // a bit per state
-    std::vector<std::uint32_t> setWords_;
-    std::vector<Node> nodes_;
-    std::vector<std::vector<std::uint32_t>> buckets_;  // nodes by cost plus bound
+    Solver solver_;
 };
 
 }  // namespace solitario::pista

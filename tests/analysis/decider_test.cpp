@@ -15,6 +15,7 @@
 #include "core/shuffle.h"
 #include "core/time_of_day.h"
 #include "portable_draws.h"
+#include "small_games.h"
 
 namespace solitario {
 namespace {
@@ -24,7 +25,11 @@ using testing::Between;
 using testing::BetweenReal;
 using testing::Chance;
 using testing::Random;
+using testing::RanksLeaving;
+using testing::RulesKey;
 using testing::Shuffle;
+using testing::ShuffledDeal;
+using testing::SmallGame;
 using testing::SpreadMilliseconds;
 
 StockTable DealAt(int ms)
@@ -36,61 +41,6 @@ StockTable DealAt(int ms)
     return stock;
 }
 
-// A deal no clock makes: the deck in an order drawn from `random`.
-StockTable ShuffledDeal(Random& random)
-{
-    OrderedDeck deck;
-    BuildOrderedDeck(deck);
-    Shuffle(deck.entries.begin() + 1, deck.entries.end(), random);
-    StockTable stock;
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) stock[row] = {deck[row], 1};
-    return stock;
-}
-
-// Foundations that leave `left` cards in play, spread over the suits at random.
-FoundationRanks RanksLeaving(int left, Random& random)
-{
-    std::array<int, SUIT_COUNT + 1> inPlay{};
-    for (int placed = 0; placed < left;) {
-        const int suit = Between(random, 1, SUIT_COUNT);
-        if (inPlay[suit] == RANKS_PER_SUIT) continue;
-        ++inPlay[suit];
-        ++placed;
-    }
-    FoundationRanks ranks = EMPTY_FOUNDATIONS;
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
-        ranks[suit] = static_cast<std::int8_t>(COMPLETE_RANK - inPlay[suit]);
-    }
-    return ranks;
-}
-
-// A small game: the deal with the foundations already holding every card below `ranks`, at the
-// start of a pass, on the core's own state.
-GameState CoreGameFrom(const StockTable& stock, const FoundationRanks& ranks)
-{
-    GameState state;
-    NewGameWithStock(state, stock);
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
-        const DecodedCard card = DecodeCard(stock[row].code);
-        if (card.rank < ranks[card.suit]) {
-            state.stock[row].present = 0;
-            --state.cardsLeft;
-        }
-    }
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) state.nextRank[suit] = ranks[suit];
-    return state;
-}
-
-std::uint64_t CoreKey(const GameState& state)
-{
-    std::uint64_t key = 0;
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
-        key |= static_cast<std::uint64_t>(state.stock[row].present != 0) << row;
-    }
-    return key | std::uint64_t(state.position) << 49 | std::uint64_t(state.passSaved) << 56 |
-           std::uint64_t(state.passEnded) << 57;
-}
-
 // Every click from every state the game can reach, by the core's own rules (core/game.cpp through
 // ApplyClick): no bound and no pruning. A state is met once, keyed by everything the rules read
 // between clicks (the solver's tests check that nothing else is read).
@@ -99,7 +49,7 @@ bool WinnableOnTheCore(const GameState& start)
     if (start.cardsLeft == 0) return true;
     NullView view;
     std::vector<GameState> stack{start};
-    std::unordered_set<std::uint64_t> seen{CoreKey(start)};
+    std::unordered_set<std::uint64_t> seen{RulesKey(start)};
     while (!stack.empty()) {
         const GameState from = stack.back();
         stack.pop_back();
@@ -108,7 +58,7 @@ bool WinnableOnTheCore(const GameState& start)
             const ClickResult result = ApplyClick(state, view, click);
             if (result.won) return true;
             if (result.over) continue;
-            if (seen.insert(CoreKey(state)).second) stack.push_back(state);
+            if (seen.insert(RulesKey(state)).second) stack.push_back(state);
         }
     }
     return false;
@@ -203,7 +153,7 @@ TEST(DeciderTest, AgreesWithAnExhaustiveSearchOnSmallGames)
                                      : game % 2 == 0
                                          ? DealAt(Below(random, MS_PER_DAY))
                                          : ShuffledDeal(random);
-            const bool expected = WinnableOnTheCore(CoreGameFrom(stock, ranks));
+            const bool expected = WinnableOnTheCore(SmallGame(stock, ranks));
             ASSERT_EQ(expected, decider.WinnableFrom(stock, ranks))
                 << size.cardsLeft << " cards left, crowded " << size.crowdedTop << ", game "
                 << game;
@@ -225,7 +175,7 @@ TEST(DeciderBoundsTest, EveryStateABoundCallsLostIsLost)
     for (int game = 0; game < 6000; ++game) {
         const StockTable stock = ShuffledDeal(random);
         const DeciderDeal deal = MakeDeciderDeal(stock);
-        GameState state = CoreGameFrom(stock, RanksLeaving(Between(random, 3, 16), random));
+        GameState state = SmallGame(stock, RanksLeaving(Between(random, 3, 16), random));
         const bool smart = Chance(random, 0.5);  // half the games play every card that fits
         const double stockShare = BetweenReal(random, 0.2, 0.9);
         for (int click = 0; click < 200; ++click) {
