@@ -56,6 +56,12 @@ constexpr DWORD READ_ANYWAY_MS = 10000;
 constexpr UINT BUTTON_UP_MESSAGE = WM_APP + 1;
 constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
 constexpr UINT_PTR LOOK_TIMER = 1;
+// A table changing on the screen can be caught half redrawn: a pile already new, the panel not
+// yet. Such a mixture can pass for a record, and the mind would search the day for it (seconds)
+// and take it for another game. A new record goes to the mind only once a second look, this
+// soon after, reads it the same.
+constexpr UINT_PTR CONFIRM_TIMER = 2;
+constexpr UINT CONFIRM_MS = 15;
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
@@ -165,6 +171,7 @@ struct Watch {
     Words said;   // what was last said
     // The mind: the newest record handed to it, and what it said of that record.
     std::unique_ptr<AdviceWorker> worker;
+    std::optional<ScreenRecord> pendingRecord;  // read once, to be read again before it is handed over
     std::optional<ScreenRecord> submittedRecord;
     long submitted = 0;
     MindState mind = MindState::Idle;
@@ -218,8 +225,9 @@ int NowMs()
     return MillisecondOfDay({now.wHour, now.wMinute, now.wSecond, now.wMilliseconds});
 }
 
-// A new record goes to the mind, with the hint for its game.
-void Consider(Watch& watch)
+// A new record read twice goes to the mind, with the hint for its game. Returns whether the
+// record on the screen waits for its second look.
+bool Consider(Watch& watch)
 {
     const Sight& sight = watch.sight;
     if (sight.table != watch.hintWindow) {
@@ -228,21 +236,32 @@ void Consider(Watch& watch)
         watch.hintWindow = sight.table;
         watch.lastFresh = false;
     }
-    if (!sight.record || sight.record == watch.submittedRecord) return;
+    if (!sight.record || sight.record == watch.submittedRecord) {
+        watch.pendingRecord.reset();
+        return false;
+    }
+    if (sight.record != watch.pendingRecord) {
+        watch.pendingRecord = sight.record;
+        return true;
+    }
+    watch.pendingRecord.reset();
     const bool fresh = IsFreshTable(*sight.record);
     if (!watch.hintMs || (fresh && !watch.lastFresh)) watch.hintMs = NowMs();
     watch.lastFresh = fresh;
     watch.submittedRecord = sight.record;
-    if (!watch.worker || !*watch.worker) return;
+    if (!watch.worker || !*watch.worker) return false;
     watch.submitted = watch.worker->Submit(*sight.record, watch.hintMs);
     watch.mind = MindState::Searching;
+    return false;
 }
 
 // What Pista says now, to the window and the report, when it changed.
 void Say(HWND window, Watch& watch)
 {
     const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
-    Words said = SayAdvice(watch.sight.seen, current ? watch.mind : MindState::Idle, watch.advice);
+    const bool pending = watch.sight.record && watch.sight.record == watch.pendingRecord;
+    const MindState mind = current ? watch.mind : pending ? MindState::Searching : MindState::Idle;
+    Words said = SayAdvice(watch.sight.seen, mind, watch.advice);
     const bool changed = said.lines != watch.said.lines || said.sentences != watch.said.sentences ||
                          said.counsel != watch.said.counsel;
     watch.said = std::move(said);
@@ -250,6 +269,14 @@ void Say(HWND window, Watch& watch)
     if (!watch.report.empty()) ReplaceFile(watch.report, Joined(watch.said.lines));
     watch.written = true;
     InvalidateRect(window, nullptr, TRUE);
+}
+
+// Reads the table, hands a new record on and says what there is to say.
+void LookAndSay(HWND window, Watch& watch)
+{
+    watch.sight = Look(*watch.reader);
+    if (Consider(watch)) SetTimer(window, CONFIRM_TIMER, CONFIRM_MS, nullptr);
+    Say(window, watch);
 }
 
 void ReadSoon(HWND window, Watch& watch, DWORD now)
@@ -275,9 +302,7 @@ void Tick(HWND window, Watch& watch)
     }
     if (!soon && now - watch.lastRead < READ_ANYWAY_MS) return;
     watch.lastRead = now;
-    watch.sight = Look(*watch.reader);
-    Consider(watch);
-    Say(window, watch);
+    LookAndSay(window, watch);
 }
 
 // The low-level mouse hook runs on this thread for every mouse event of the desktop: it only
@@ -368,6 +393,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (watch && wParam == LOOK_TIMER) Tick(window, *watch);
+            if (wParam == CONFIRM_TIMER) {
+                KillTimer(window, CONFIRM_TIMER);
+                if (watch) LookAndSay(window, *watch);
+            }
             return 0;
         case BUTTON_UP_MESSAGE:
             if (watch) ReadSoon(window, *watch, GetTickCount());
@@ -386,6 +415,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_DESTROY:
             KillTimer(window, LOOK_TIMER);
+            KillTimer(window, CONFIRM_TIMER);
             PostQuitMessage(0);
             return 0;
         default:
