@@ -47,21 +47,26 @@ constexpr const char* USAGE =
 // mouse hook tells at once without a poll; the game redraws within milliseconds and the screen
 // shows it a little later, so the table is read on every quick tick for a while after. Otherwise
 // a slow tick looks at the front window and the game's window's place, the game's windows are
-// searched for now and then, and the table is read now and then anyway.
+// searched for now and then, and the table is read now and then anyway: every second while the
+// game's window is there but its table is not seen, since what covered it may go without a word
+// to the window system that Pista would notice (a window of another program ended), and seldom
+// while the table is seen and nothing moves.
 constexpr UINT QUICK_TICK_MS = 40;
 constexpr UINT SLOW_TICK_MS = 200;
 constexpr DWORD READ_AFTER_CHANGE_MS = 400;
 constexpr DWORD FIND_EVERY_MS = 1000;
 constexpr DWORD READ_ANYWAY_MS = 10000;
+constexpr DWORD READ_UNSEEN_MS = 1000;
 constexpr UINT BUTTON_UP_MESSAGE = WM_APP + 1;
 constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
 constexpr UINT_PTR LOOK_TIMER = 1;
 // A table changing on the screen can be caught half redrawn: a pile already new, the panel not
-// yet. Such a mixture can pass for a record, and the mind would search the day for it (seconds)
-// and take it for another game. A new record goes to the mind only once a second look, this
-// soon after, reads it the same.
+// yet (measured under Wine: one new record in eight, read again 15 ms later, had changed). Such
+// a mixture can pass for a record, and the mind would search the day for it (seconds) and take
+// it for another game. A new record goes to the mind only once a second look, this much later,
+// reads it the same: long enough for the game to have finished its redraw on a busy machine.
 constexpr UINT_PTR CONFIRM_TIMER = 2;
-constexpr UINT CONFIRM_MS = 15;
+constexpr UINT CONFIRM_MS = 30;
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
@@ -300,7 +305,8 @@ void Tick(HWND window, Watch& watch)
         SetTimer(window, LOOK_TIMER, SLOW_TICK_MS, nullptr);
         watch.quick = false;
     }
-    if (!soon && now - watch.lastRead < READ_ANYWAY_MS) return;
+    const DWORD readEvery = watch.game.table && !watch.sight.seen.seen ? READ_UNSEEN_MS : READ_ANYWAY_MS;
+    if (!soon && now - watch.lastRead < readEvery) return;
     watch.lastRead = now;
     LookAndSay(window, watch);
 }

@@ -213,9 +213,10 @@ def follow(game, pista, table, clicks="", most=MOST_CLICKS, on_click=None):
                          f"{[line for line in pista.lines()[3:] if not line.startswith('deal ')]})")
             return clicks, None, found_after, found_said
         # The report is replaced whole: read it once it is there.
-        lines = wait_for(pista.lines, 1, 0.005) or []
+        lines = wait_for(pista.lines, 3, 0.005) or []
         if COUNSEL_LINES[counsel] not in lines:
-            check(False, f"{table.when}: the window says {counsel}, the report {lines[3:]}")
+            check(False, f"{table.when}: after {len(clicks)} clicks the window says {counsel}, the report "
+                         f"{lines[3:]}")
         if found_after is None and deal_time(lines):
             found_after = time.monotonic() - start if start else 0.0
             found_said = counsel
@@ -329,7 +330,8 @@ def minimise_and_restore(game, pista, managed):
     else:
         x, y, width, _ = screen.window_rectangle(game.window)
         game_driver.click_at(x + width - CAPTION_BUTTON[0], y + CAPTION_BUTTON[1])
-    check(report_says(pista, lambda lines: lines == ["seen 0"]) and pista.signal() == (None, None),
+    check(report_says(pista, lambda lines: lines == ["seen 0"])
+          and wait_for(lambda: pista.signal() == (None, None), 5, 0.01),
           f"the game minimised: Pista's window shows no advice ({pista.signal()}), its report {pista.lines()}")
     if managed:
         game_driver.xdotool("windowactivate", game.window)
@@ -364,7 +366,7 @@ def restart_with_yes(game, pista, table):
     # Over the table the prompt hides it; beside it, the four kings say the game is won.
     check(report_says(pista, lambda lines: lines in (["seen 0", "state prompt"],)
                       or (lines[:1] == ["seen 1"] and lines[2:] == ["state won"]))
-          and pista.signal()[1] is None,
+          and wait_for(lambda: pista.signal()[1] is None, 5, 0.01),
           f"with the prompt up Pista says {pista.lines()} and its window advises nothing")
     prompt.answer(game_driver.YES)
     check(report_says(pista, lambda lines: lines[:2] == ["seen 1", "panel 48 0 0 0"], 10),
@@ -386,7 +388,8 @@ def close_game(game, pista):
     """The game closed by its close box: Pista says it sees no game and goes on running."""
     game_driver.click_at(*game_driver.close_box(game))
     check(game.exit_code() == 0, "the game's close box ends it")
-    check(report_says(pista, lambda lines: lines == ["seen 0"]) and pista.signal() == (None, None),
+    check(report_says(pista, lambda lines: lines == ["seen 0"])
+          and wait_for(lambda: pista.signal() == (None, None), 5, 0.01),
           f"the game closed: Pista says {pista.lines()}, its window no advice")
     time.sleep(0.5)
     check(pista.alive(), "Pista goes on running without the game")
