@@ -75,12 +75,14 @@ constexpr int WINDOW_HEIGHT = 250;
 constexpr int TEXT_MARGIN = 10;
 
 // The signal at the window's top left, for the player at a glance and for a reader of the
-// screen: a magenta marker cell, then PANEL_BITS cells black (1) or white (0) that spell the
-// panel the advice is for (cards left in 6 bits, cards turned in 6, passes in the low 4, most
-// significant first), and under them a patch in the advised click's colour with its word.
+// screen: a magenta marker cell, then SIGNAL_BITS cells black (1) or white (0), most significant
+// first, that spell the panel the advice is for (cards left in 6 bits, cards turned in 6, passes
+// in the low 4) and the record's number among those handed to the mind (its low 8 bits: a click
+// that leaves those three figures as they were still gives a new number), and under them a
+// patch in the advised click's colour with its word.
 constexpr int SIGNAL_CELL = 8;
-constexpr int PANEL_BITS = 16;
-constexpr int LEFT_BITS = 6, TURNED_BITS = 6, PASSES_BITS = 4;
+constexpr int LEFT_BITS = 6, TURNED_BITS = 6, PASSES_BITS = 4, NUMBER_BITS = 8;
+constexpr int SIGNAL_BITS = LEFT_BITS + TURNED_BITS + PASSES_BITS + NUMBER_BITS;
 constexpr int PATCH_GAP = 4;
 constexpr int PATCH_WIDTH = 220;
 constexpr int PATCH_HEIGHT = 44;
@@ -338,12 +340,13 @@ int PaintSignal(HDC dc, const Watch& watch)
     const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
     if (current) {
         const ScreenRecord& record = *watch.sight.record;
-        const unsigned bits = (static_cast<unsigned>(record.cardsLeft) << (TURNED_BITS + PASSES_BITS)) |
-                              (static_cast<unsigned>(record.cardsTurned) << PASSES_BITS) |
-                              (static_cast<unsigned>(record.passes) & ((1u << PASSES_BITS) - 1));
+        const auto low = [](long value, int bits) { return static_cast<unsigned>(value) & ((1u << bits) - 1); };
+        const unsigned bits = low(record.cardsLeft, LEFT_BITS) << (TURNED_BITS + PASSES_BITS + NUMBER_BITS) |
+                              low(record.cardsTurned, TURNED_BITS) << (PASSES_BITS + NUMBER_BITS) |
+                              low(record.passes, PASSES_BITS) << NUMBER_BITS | low(watch.submitted, NUMBER_BITS);
         FillBox(dc, x, y, SIGNAL_CELL, SIGNAL_CELL, MARKER_COLOUR);
-        for (int i = 0; i < PANEL_BITS; ++i) {
-            const bool one = (bits >> (PANEL_BITS - 1 - i)) & 1u;
+        for (int i = 0; i < SIGNAL_BITS; ++i) {
+            const bool one = (bits >> (SIGNAL_BITS - 1 - i)) & 1u;
             FillBox(dc, x + SIGNAL_CELL * (i + 1), y, SIGNAL_CELL, SIGNAL_CELL, one ? BIT_ONE : BIT_ZERO);
         }
     }

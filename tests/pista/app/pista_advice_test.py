@@ -5,11 +5,13 @@ and what Pista says read from its window on the screen (one GetImage of the root
 --report file is read too, as a cross-check, and for the deal's time once it is found.
 
 How the window is read: Pista draws, at its client area's top left, a magenta marker cell, then
-16 cells black (1) or white (0) that spell the panel the advice is for (cards left in 6 bits,
-cards turned in 6, passes in the low 4), and under them a patch in the advised click's colour:
-blue for the stock ("MAZO"), orange for the waste ("DESCARTE"), red for "no win" ("NO"). The
-test finds the marker, and takes the advice only when the cells spell the panel that the replay
-tool gives for the clicks played so far: the advice is then for the screen as it stands.
+24 cells black (1) or white (0) that spell the panel the advice is for (cards left in 6 bits,
+cards turned in 6, passes in the low 4) and the number of its record (8 bits), and under them a
+patch in the advised click's colour: blue for the stock ("MAZO"), orange for the waste
+("DESCARTE"), red for "no win" ("NO"). The test finds the marker, and takes the advice only when
+the cells spell the panel that the replay tool gives for the clicks played so far and a record
+number other than the one of the advice it last followed: the advice is then for the screen as
+it stands, even after a click that leaves those figures as they were.
 
 Cases: four winnable deals (the noon deal of 12:00:03.678 among them), each clicked only as
 Pista says, to the win; four that cannot be won, where Pista says "no" (winnable 0) from the
@@ -61,10 +63,10 @@ FIND_WAIT_SECONDS = 60
 PISTA_CAPTION = "^Pista - Solitario Brevan$"
 MARKER = (255, 0, 255)
 CELL = 8
-PANEL_BITS = (6, 6, 4)  # cards left, cards turned, passes (mod 16)
+SIGNAL_BITS = (6, 6, 4, 8)  # cards left, cards turned, passes (mod 16), the record's number (mod 256)
 PATCH_FROM_MARKER = (3, CELL + 4 + 3)  # a pixel of the patch that its word never covers
 COUNSELS = {(0, 64, 192): "stock", (224, 112, 0): "waste", (192, 0, 0): "no"}
-SIGNAL_SIZE = (40 + CELL * 17, 100)
+SIGNAL_SIZE = (40 + CELL * 25, 100)
 MARKER_SEARCH = (40, 60)  # the marker lies this near the window's corner, framed or not
 COUNSEL_LINES = {"stock": "next stock", "waste": "next waste", "no": "winnable 0"}
 CLICK_HOLD_SECONDS = 0.03
@@ -138,6 +140,7 @@ class Pista:
         found = wait_for(lambda: [w for w in game_driver.xdotool("search", "--name", PISTA_CAPTION)
                                   if w not in before and screen.window_rectangle(w)], 30, 0.05)
         self.window = found[0] if found else None
+        self.followed = None  # the record number of the advice last taken
 
     def lines(self):
         try:
@@ -147,8 +150,8 @@ class Pista:
             return []
 
     def signal(self):
-        """What Pista's window shows: the panel its cells spell (None without the marker) and
-        the advice's patch ("stock", "waste", "no" or None)."""
+        """What Pista's window shows: the panel and record number its cells spell (None without
+        the marker) and the advice's patch ("stock", "waste", "no" or None)."""
         rect = screen.window_rectangle(self.window) if self.window else None
         if not rect:
             return None, None
@@ -159,24 +162,28 @@ class Pista:
         if not marker:
             return None, None
         bits = []
-        for i in range(sum(PANEL_BITS)):
+        for i in range(sum(SIGNAL_BITS)):
             colour = shot.at(marker[0] + CELL * (i + 1) + CELL // 2, marker[1] + CELL // 2)
             if colour not in ((0, 0, 0), (255, 255, 255)):
                 return None, None
             bits.append("1" if colour == (0, 0, 0) else "0")
         fields, at = [], 0
-        for width in PANEL_BITS:
+        for width in SIGNAL_BITS:
             fields.append(int("".join(bits[at:at + width]), 2))
             at += width
         patch = shot.at(marker[0] + PATCH_FROM_MARKER[0], marker[1] + PATCH_FROM_MARKER[1])
         return tuple(fields), COUNSELS.get(patch)
 
     def advice_for(self, panel, timeout=ADVICE_WAIT_SECONDS):
-        """The advice the window shows for this panel, once it shows one."""
+        """The advice the window shows for this panel on a record other than the last one
+        followed, once it shows one."""
         want = (panel[0], panel[1], panel[2] % 16)
-        shown = wait_for(lambda: (lambda s: s if s[0] == want and s[1] else None)(self.signal()), timeout,
-                         0.005)
-        return shown[1] if shown else None
+        shown = wait_for(lambda: (lambda s: s if s[0] and s[0][:3] == want and s[0][3] != self.followed
+                                  and s[1] else None)(self.signal()), timeout, 0.005)
+        if not shown:
+            return None
+        self.followed = shown[0][3]
+        return shown[1]
 
     def alive(self):
         return self.process.poll() is None
