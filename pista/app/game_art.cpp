@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/cards.h"
 #include "draw/gdi.h"
 #include "pista/screen/table_layout.h"
 
@@ -272,6 +273,13 @@ bool MakeGameArt(HINSTANCE instance, TableArt& art)
     }
     art.savedYes = Glyphs(L"Si", BURGUNDY);
     art.savedNo = Glyphs(L"No", BURGUNDY);
+    for (int index = 0; index < DECK_SIZE; ++index) {
+        const DecodedCard card = DecodeCard(CardAt(index));
+        const CardText label = CardLabel(card.rank, card.suit);
+        const std::wstring text(label.View().begin(), label.View().end());
+        art.playedLabels[static_cast<std::size_t>(index)] = Glyphs(text.c_str(), PALE_YELLOW);
+        if (art.playedLabels[static_cast<std::size_t>(index)].Empty()) return false;
+    }
     return !art.emptyPile.Empty() && !art.stockBack.Empty() && !art.emptyStock.Empty() &&
            !art.panel.Empty() && !art.savedYes.Empty() && !art.savedNo.Empty() && art.blankWidth > 0;
 }

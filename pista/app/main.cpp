@@ -1,6 +1,7 @@
 // Pista: a companion beside the game that reads the game's table from the screen and tells the
-// player what it sees. It never sends the game a message and never opens its process: it finds
-// the game's window by class and caption and looks at what the screen shows of it.
+// player whether the game can still be won and which click wins it. It never sends the game a
+// message and never opens its process: it finds the game's window by class and caption and looks
+// at what the screen shows of it.
 //
 //   Pista.exe                 its own small window
 //   Pista.exe --report FILE   the same, and FILE replaced whole with its lines whenever they change
@@ -9,13 +10,18 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "draw/gdi.h"
+#include "core/time_of_day.h"
+#include "pista/app/advice_words.h"
+#include "pista/app/advice_worker.h"
 #include "pista/app/game_art.h"
 #include "pista/app/game_window.h"
 #include "pista/app/report_file.h"
+#include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
 
 namespace {
@@ -30,29 +36,64 @@ constexpr int HELP_SHOWN = -1;
 
 constexpr const char* USAGE =
     "usage: Pista.exe [--report FILE | --once]\n"
-    "Reads the table of Solitario Brevan from the screen and says what it sees.\n"
+    "Reads the table of Solitario Brevan from the screen and says whether the game can still be\n"
+    "won and which click wins it.\n"
     "  --report FILE  runs as usual and replaces FILE whole with its lines whenever they change\n"
     "  --once         looks at the screen once, prints its lines and exits\n"
-    "Lines: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt.\n";
+    "Lines: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
+    "candidates N, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0, next stock|waste, shortest N.\n";
 
 // When Pista looks. A click on the game ends when the mouse button goes up, which a low-level
 // mouse hook tells at once without a poll; the game redraws within milliseconds and the screen
 // shows it a little later, so the table is read on every quick tick for a while after. Otherwise
 // a slow tick looks at the front window and the game's window's place, the game's windows are
-// searched for now and then, and the table is read now and then anyway.
+// searched for now and then, and the table is read now and then anyway: every second while the
+// game's window is there but its table is not seen, since what covered it may go without a word
+// to the window system that Pista would notice (a window of another program ended), and seldom
+// while the table is seen and nothing moves.
 constexpr UINT QUICK_TICK_MS = 40;
 constexpr UINT SLOW_TICK_MS = 200;
 constexpr DWORD READ_AFTER_CHANGE_MS = 400;
 constexpr DWORD FIND_EVERY_MS = 1000;
 constexpr DWORD READ_ANYWAY_MS = 10000;
+constexpr DWORD READ_UNSEEN_MS = 1000;
 constexpr UINT BUTTON_UP_MESSAGE = WM_APP + 1;
+constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
 constexpr UINT_PTR LOOK_TIMER = 1;
+// A table changing on the screen can be caught half redrawn: a pile already new, the panel not
+// yet (measured under Wine: one new record in eight, read again 15 ms later, had changed). Such
+// a mixture can pass for a record, and the mind would search the day for it (seconds) and take
+// it for another game. A new record goes to the mind only once a second look, this much later,
+// reads it the same: long enough for the game to have finished its redraw on a busy machine.
+constexpr UINT_PTR CONFIRM_TIMER = 2;
+constexpr UINT CONFIRM_MS = 30;
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
-constexpr int WINDOW_WIDTH = 420;
-constexpr int WINDOW_HEIGHT = 150;
+constexpr int WINDOW_WIDTH = 460;
+constexpr int WINDOW_HEIGHT = 250;
 constexpr int TEXT_MARGIN = 10;
+
+// The signal at the window's top left, for the player at a glance and for a reader of the
+// screen: a magenta marker cell, then SIGNAL_BITS cells black (1) or white (0), most significant
+// first, that spell the panel the advice is for (cards left in 6 bits, cards turned in 6, passes
+// in the low 4) and the record's number among those handed to the mind (its low 8 bits: a click
+// that leaves those three figures as they were still gives a new number), and under them a
+// patch in the advised click's colour with its word.
+constexpr int SIGNAL_CELL = 8;
+constexpr int LEFT_BITS = 6, TURNED_BITS = 6, PASSES_BITS = 4, NUMBER_BITS = 8;
+constexpr int SIGNAL_BITS = LEFT_BITS + TURNED_BITS + PASSES_BITS + NUMBER_BITS;
+constexpr int PATCH_GAP = 4;
+constexpr int PATCH_WIDTH = 220;
+constexpr int PATCH_HEIGHT = 44;
+constexpr int PATCH_WORD_HEIGHT = 32;
+constexpr COLORREF MARKER_COLOUR = RGB(255, 0, 255);
+constexpr COLORREF BIT_ONE = RGB(0, 0, 0);
+constexpr COLORREF BIT_ZERO = RGB(255, 255, 255);
+constexpr COLORREF STOCK_COLOUR = RGB(0, 64, 192);
+constexpr COLORREF WASTE_COLOUR = RGB(224, 112, 0);
+constexpr COLORREF NO_WIN_COLOUR = RGB(192, 0, 0);
+constexpr COLORREF PATCH_WORD_COLOUR = RGB(255, 255, 255);
 
 struct Options {
     bool once = false;
@@ -133,7 +174,19 @@ std::string Joined(const std::vector<std::string>& lines)
 struct Watch {
     std::unique_ptr<TableReader> reader;
     std::wstring report;
-    Sight last;  // what was last read and said
+    Sight sight;  // what was last read
+    Words said;   // what was last said
+    // The mind: the newest record handed to it, and what it said of that record.
+    std::unique_ptr<AdviceWorker> worker;
+    std::optional<ScreenRecord> pendingRecord;  // read once, to be read again before it is handed over
+    std::optional<ScreenRecord> submittedRecord;
+    long submitted = 0;
+    MindState mind = MindState::Idle;
+    Advice advice;
+    // The hint for the game on the screen: when its fresh table was first seen, or its window.
+    std::optional<int> hintMs;
+    HWND hintWindow = nullptr;
+    bool lastFresh = false;
     GameWindows game;
     RECT place{};  // the game's window on the screen
     bool iconic = false;
@@ -172,6 +225,67 @@ bool SomethingMoved(Watch& watch, DWORD now)
     return moved;
 }
 
+int NowMs()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return MillisecondOfDay({now.wHour, now.wMinute, now.wSecond, now.wMilliseconds});
+}
+
+// A new record read twice goes to the mind, with the hint for its game. Returns whether the
+// record on the screen waits for its second look.
+bool Consider(Watch& watch)
+{
+    const Sight& sight = watch.sight;
+    if (sight.table != watch.hintWindow) {
+        // Another window (the game closed and started again): another game, hint unknown.
+        watch.hintMs.reset();
+        watch.hintWindow = sight.table;
+        watch.lastFresh = false;
+    }
+    if (!sight.record || sight.record == watch.submittedRecord) {
+        watch.pendingRecord.reset();
+        return false;
+    }
+    if (sight.record != watch.pendingRecord) {
+        watch.pendingRecord = sight.record;
+        return true;
+    }
+    watch.pendingRecord.reset();
+    const bool fresh = IsFreshTable(*sight.record);
+    if (!watch.hintMs || (fresh && !watch.lastFresh)) watch.hintMs = NowMs();
+    watch.lastFresh = fresh;
+    watch.submittedRecord = sight.record;
+    if (!watch.worker || !*watch.worker) return false;
+    watch.submitted = watch.worker->Submit(*sight.record, watch.hintMs);
+    watch.mind = MindState::Searching;
+    return false;
+}
+
+// What Pista says now, to the window and the report, when it changed.
+void Say(HWND window, Watch& watch)
+{
+    const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
+    const bool pending = watch.sight.record && watch.sight.record == watch.pendingRecord;
+    const MindState mind = current ? watch.mind : pending ? MindState::Searching : MindState::Idle;
+    Words said = SayAdvice(watch.sight.seen, mind, watch.advice);
+    const bool changed = said.lines != watch.said.lines || said.sentences != watch.said.sentences ||
+                         said.counsel != watch.said.counsel;
+    watch.said = std::move(said);
+    if (!changed && watch.written) return;
+    if (!watch.report.empty()) ReplaceFile(watch.report, Joined(watch.said.lines));
+    watch.written = true;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// Reads the table, hands a new record on and says what there is to say.
+void LookAndSay(HWND window, Watch& watch)
+{
+    watch.sight = Look(*watch.reader);
+    if (Consider(watch)) SetTimer(window, CONFIRM_TIMER, CONFIRM_MS, nullptr);
+    Say(window, watch);
+}
+
 void ReadSoon(HWND window, Watch& watch, DWORD now)
 {
     watch.readUntil = now + READ_AFTER_CHANGE_MS;
@@ -193,15 +307,10 @@ void Tick(HWND window, Watch& watch)
         SetTimer(window, LOOK_TIMER, SLOW_TICK_MS, nullptr);
         watch.quick = false;
     }
-    if (!soon && now - watch.lastRead < READ_ANYWAY_MS) return;
+    const DWORD readEvery = watch.game.table && !watch.sight.seen.seen ? READ_UNSEEN_MS : READ_ANYWAY_MS;
+    if (!soon && now - watch.lastRead < readEvery) return;
     watch.lastRead = now;
-    Sight sight = Look(*watch.reader);
-    const bool changed = sight.lines != watch.last.lines || sight.sentences != watch.last.sentences;
-    watch.last = std::move(sight);
-    if (!changed && watch.written) return;
-    if (!watch.report.empty()) ReplaceFile(watch.report, Joined(watch.last.lines));
-    watch.written = true;
-    InvalidateRect(window, nullptr, TRUE);
+    LookAndSay(window, watch);
 }
 
 // The low-level mouse hook runs on this thread for every mouse event of the desktop: it only
@@ -216,17 +325,66 @@ LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM event)
     return CallNextHookEx(nullptr, code, message, event);
 }
 
+void FillBox(HDC dc, int x, int y, int width, int height, COLORREF colour)
+{
+    const RECT box{x, y, x + width, y + height};
+    const OwnedBrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &box, brush.Get());
+}
+
+// The signal: the marker, the panel's bits and the advice's patch (see SIGNAL_CELL).
+int PaintSignal(HDC dc, const Watch& watch)
+{
+    const int x = TEXT_MARGIN, y = TEXT_MARGIN;
+    const int patchTop = y + SIGNAL_CELL + PATCH_GAP;
+    const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
+    if (current) {
+        const ScreenRecord& record = *watch.sight.record;
+        const auto low = [](long value, int bits) { return static_cast<unsigned>(value) & ((1u << bits) - 1); };
+        const unsigned bits = low(record.cardsLeft, LEFT_BITS) << (TURNED_BITS + PASSES_BITS + NUMBER_BITS) |
+                              low(record.cardsTurned, TURNED_BITS) << (PASSES_BITS + NUMBER_BITS) |
+                              low(record.passes, PASSES_BITS) << NUMBER_BITS | low(watch.submitted, NUMBER_BITS);
+        FillBox(dc, x, y, SIGNAL_CELL, SIGNAL_CELL, MARKER_COLOUR);
+        for (int i = 0; i < SIGNAL_BITS; ++i) {
+            const bool one = (bits >> (SIGNAL_BITS - 1 - i)) & 1u;
+            FillBox(dc, x + SIGNAL_CELL * (i + 1), y, SIGNAL_CELL, SIGNAL_CELL, one ? BIT_ONE : BIT_ZERO);
+        }
+    }
+    const wchar_t* word = nullptr;
+    COLORREF colour = 0;
+    switch (watch.said.counsel) {
+        case Counsel::Stock: word = L"MAZO", colour = STOCK_COLOUR; break;
+        case Counsel::Waste: word = L"DESCARTE", colour = WASTE_COLOUR; break;
+        case Counsel::NoWin: word = L"NO", colour = NO_WIN_COLOUR; break;
+        case Counsel::None: break;
+    }
+    if (word) {
+        FillBox(dc, x, patchTop, PATCH_WIDTH, PATCH_HEIGHT, colour);
+        const OwnedFont font(CreateFontW(-PATCH_WORD_HEIGHT, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                         DEFAULT_PITCH | FF_DONTCARE, L"Arial"));
+        const SelectionGuard selection(dc, font.Get());
+        SetTextColor(dc, PATCH_WORD_COLOUR);
+        RECT patch{x, patchTop, x + PATCH_WIDTH, patchTop + PATCH_HEIGHT};
+        DrawTextW(dc, word, -1, &patch, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    return patchTop + PATCH_HEIGHT;
+}
+
 void Paint(HWND window, const Watch& watch)
 {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window, &paint);
-    const SelectionGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
+    const int below = PaintSignal(dc, watch);
+    const SelectionGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     RECT area{};
     GetClientRect(window, &area);
     InflateRect(&area, -TEXT_MARGIN, -TEXT_MARGIN);
+    area.top = below + TEXT_MARGIN;
     std::wstring text;
-    for (const std::wstring& sentence : watch.last.sentences) text += sentence + L"\n";
+    for (const std::wstring& sentence : watch.said.sentences) text += sentence + L"\n";
     if (text.empty()) text = L"Buscando el juego...";
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_TOP | DT_WORDBREAK);
     EndPaint(window, &paint);
@@ -244,15 +402,29 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (watch && wParam == LOOK_TIMER) Tick(window, *watch);
+            if (wParam == CONFIRM_TIMER) {
+                KillTimer(window, CONFIRM_TIMER);
+                if (watch) LookAndSay(window, *watch);
+            }
             return 0;
         case BUTTON_UP_MESSAGE:
             if (watch) ReadSoon(window, *watch, GetTickCount());
+            return 0;
+        case ADVICE_READY_MESSAGE:
+            if (watch && watch->worker) {
+                if (std::optional<Advice> advice = watch->worker->AdviceOn(watch->submitted)) {
+                    watch->advice = std::move(*advice);
+                    watch->mind = MindState::Advised;
+                    Say(window, *watch);
+                }
+            }
             return 0;
         case WM_PAINT:
             if (watch) Paint(window, *watch);
             return 0;
         case WM_DESTROY:
             KillTimer(window, LOOK_TIMER);
+            KillTimer(window, CONFIRM_TIMER);
             PostQuitMessage(0);
             return 0;
         default:
@@ -277,6 +449,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
                                         work.right - WINDOW_WIDTH, work.bottom - WINDOW_HEIGHT, WINDOW_WIDTH,
                                         WINDOW_HEIGHT, nullptr, nullptr, instance, &watch);
     if (!window) return EXIT_FAILED;
+    watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     buttonUpTarget = window;
     const HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
@@ -292,6 +465,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     }
     if (hook) UnhookWindowsHookEx(hook);
     buttonUpTarget = nullptr;
+    watch.worker.reset();
     return EXIT_OK;
 }
 
@@ -311,7 +485,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     Watch watch;
     watch.reader = std::make_unique<TableReader>(std::move(art));
     if (options.once) {
-        Write(STD_OUTPUT_HANDLE, Joined(Look(*watch.reader).lines));
+        // One screen, advised at once: the hint is now, as a player starting Pista would give.
+        const Sight sight = Look(*watch.reader);
+        Advice advice;
+        if (sight.record) advice = Advisor().See(*sight.record, NowMs());
+        const Words words = SayAdvice(sight.seen, sight.record ? MindState::Advised : MindState::Idle, advice);
+        Write(STD_OUTPUT_HANDLE, Joined(words.lines));
         return EXIT_OK;
     }
     watch.report = options.report;

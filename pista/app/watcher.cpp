@@ -2,23 +2,16 @@
 
 #include "pista/app/game_window.h"
 #include "pista/app/screen_grab.h"
+#include "pista/app/table_record.h"
 #include "pista/screen/reading_lines.h"
 
 namespace solitario::pista {
-
-namespace {
-
-std::wstring Number(const Reading& reading)
-{
-    return std::to_wstring(reading.value);
-}
-
-}  // namespace
 
 Sight Look(const TableReader& reader)
 {
     Sight sight;
     const GameWindows game = FindGame();
+    sight.table = game.table;
     TableReading reading;
     std::wstring why;
     if (!game.table) {
@@ -33,21 +26,10 @@ Sight Look(const TableReader& reader)
                 why = L"parte de la mesa est\u00E1 tapada";
         }
     }
-    sight.lines = ReadingLines(reading, game.prompt);
-    if (reading.Whole()) {
-        sight.sentences.push_back(L"Veo la mesa del juego.");
-        sight.sentences.push_back(L"Cartas " + Number(reading.cardsLeft) + L", puntos " +
-                                  Number(reading.score) + L", posici\u00F3n " + Number(reading.cardsTurned) +
-                                  L", tandas " + Number(reading.passes) + L".");
-    } else {
-        sight.sentences.push_back(L"No veo la mesa: " + why + L".");
-        sight.sentences.push_back(L"No doy consejos sin verla.");
-    }
-    for (const std::string& line : sight.lines) {
-        if (line == "state won") sight.sentences.push_back(L"Partida ganada.");
-        if (line == "state lost") sight.sentences.push_back(L"Partida perdida.");
-        if (line == "state prompt") sight.sentences.push_back(L"El juego espera una respuesta.");
-    }
+    sight.seen.readingLines = ReadingLines(reading, game.prompt);
+    sight.seen.seen = reading.Whole();
+    sight.seen.notSeenWhy = why;
+    sight.record = RecordOfReading(reading, game.prompt);
     return sight;
 }
 

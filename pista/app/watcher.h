@@ -1,19 +1,21 @@
-// One look at the game: its windows found, its client area read from the screen, and what Pista
-// says about it, as "key value" lines for scripts and as sentences for the player.
+// One look at the game: its windows found, its client area read from the screen, and what that
+// shows as lines, and as the record the companion's mind reads when the table was read whole.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-#include <vector>
+#include <optional>
 
+#include "pista/app/advice_words.h"
 #include "pista/screen/table_reader.h"
+#include "pista/screen_record.h"
 
 namespace solitario::pista {
 
 struct Sight {
-    std::vector<std::string> lines;
-    std::vector<std::wstring> sentences;
+    Seen seen;
+    std::optional<ScreenRecord> record;  // the table read whole, with a prompt beside it or none
+    HWND table = nullptr;                // the game's window looked at, if any
 };
 
 Sight Look(const TableReader& reader);

@@ -14,7 +14,7 @@ namespace solitario::pista {
 constexpr int DIGIT_COUNT = 10;
 
 struct TableArt {
-    // The 48 card pictures, 100 x 139, by CardIndex.
+    // The 48 card pictures, 100 x 139, by PictureIndex.
     std::array<Picture, DECK_SIZE> cards;
     // Each card as the panel shows it: scaled to 80 x 111 as the game's platform scales it.
     std::array<Picture, DECK_SIZE> smallCards;
@@ -32,10 +32,13 @@ struct TableArt {
     // "Si" and "No" as the panel writes them, burgundy on the table's green, each its text's cell.
     Picture savedYes;
     Picture savedNo;
+    // Each card's label under "Ultima Carta Cogida" (" 5 de  copas "), pale yellow on the
+    // table's green, by PictureIndex: at least its advance wide, the text's cell high.
+    std::array<Picture, DECK_SIZE> playedLabels;
 };
 
-// 0 for the ace of bastos up to 47 for the king of oros.
-constexpr int CardIndex(CardCode code)
+// 0 for the ace of bastos up to 47 for the king of oros: where a card's pictures lie in the art.
+constexpr int PictureIndex(CardCode code)
 {
     return (DecodeCard(code).suit - 1) * RANKS_PER_SUIT + DecodeCard(code).rank - 1;
 }

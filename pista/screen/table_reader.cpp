@@ -9,6 +9,7 @@
 #include "pista/screen/display_scaling.h"
 #include "pista/screen/panel_text.h"
 #include "pista/screen/picture_match.h"
+#include "pista/screen/played_label.h"
 #include "pista/screen/table_layout.h"
 
 namespace solitario::pista {
@@ -144,7 +145,7 @@ bool TableReading::Whole() const
         if (!foundation.recognised) return false;
     }
     for (const Reading* field :
-         {&waste, &stock, &previousCard, &savedPass, &cardsLeft, &score, &cardsTurned, &passes}) {
+         {&waste, &stock, &previousCard, &savedPass, &cardsLeft, &score, &cardsTurned, &passes, &lastPlayed}) {
         if (!field->recognised) return false;
     }
     return true;
@@ -174,6 +175,7 @@ struct TableReader::Impl {
         Picture emptyWaste;
         Picture stockBack;
         Picture emptyStock;
+        std::shared_ptr<const PlayedLabelLooks> playedLabels;
     };
     mutable std::mutex looksGuard;
     mutable std::shared_ptr<const Looks> looks;
@@ -291,6 +293,7 @@ auto TableReader::Impl::LooksAt(double scaleX, double scaleY) const -> std::shar
     made->emptyWaste = look(art.emptyPile, WASTE_BOX);
     made->stockBack = look(art.stockBack, STOCK_BOX);
     made->emptyStock = look(art.emptyStock, STOCK_BOX);
+    made->playedLabels = std::make_shared<const PlayedLabelLooks>(art, scaleX, scaleY);
     looks = made;
     return looks;
 }
@@ -402,6 +405,7 @@ TableReading TableReader::Read(const Picture& client) const
     for (std::size_t i = 0; i < NUMBERS_AT.size(); ++i) {
         *numbers[i] = ReadNumber(table, self.art, NUMBERS_AT[i], reading.scaleX, reading.scaleY);
     }
+    reading.lastPlayed = looks->playedLabels->Read(table);
     return reading;
 }
 

@@ -38,6 +38,7 @@ struct TableReading {
     Reading score;
     Reading cardsTurned;
     Reading passes;
+    Reading lastPlayed;  // the card code the "Ultima Carta Cogida" label names, 0 when empty
 
     // Every field recognised.
     bool Whole() const;

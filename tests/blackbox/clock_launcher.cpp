@@ -3,7 +3,7 @@
 // of the program or of the system changes, no library is preloaded, and it works the same on
 // Windows and under Wine of either width (the launcher is built for the program's width).
 //
-//   clock_launcher.exe YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe
+//   clock_launcher.exe YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe [ARGUMENT ...]
 //
 // Runs the program to its end and exits with its exit code; 2 for a bad command line, 3 when the
 // program cannot be started or its import cannot be found.
@@ -29,10 +29,10 @@ namespace {
 
 constexpr char PROGRAM[] = "clock_launcher";
 constexpr char USAGE[] =
-    "usage: clock_launcher YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe\n"
-    "Runs PROGRAM with its clock stopped at that local date and time (its own import of\n"
-    "GetLocalTime answers it) and exits with its exit code; 2 for a bad command line, 3 when the\n"
-    "program cannot be started or its import cannot be set.\n";
+    "usage: clock_launcher YYYY-MM-DD HH:MM:SS.mmm PROGRAM.exe [ARGUMENT ...]\n"
+    "Runs PROGRAM with its ARGUMENTs and its clock stopped at that local date and time (its own\n"
+    "import of GetLocalTime answers it) and exits with its exit code; 2 for a bad command line,\n"
+    "3 when the program cannot be started or its import cannot be set.\n";
 constexpr int EXIT_NOT_PATCHED = 3;
 constexpr DWORD WAIT_FOR_ENTRY_MS = 20000;
 constexpr DWORD POLL_MS = 1;
@@ -252,7 +252,7 @@ int wmain(int argc, wchar_t** argv)
         std::fputs(USAGE, stdout);
         return 0;
     }
-    if (argc != 4) return Refuse(PROGRAM, "wants a date, a time and a program");
+    if (argc < 4) return Refuse(PROGRAM, "wants a date, a time and a program");
     SYSTEMTIME time{};
     if (!ParseTime(argv[1], argv[2], time)) {
         return Refuse(PROGRAM, "no such date and time: " + Printable(argv[1]) + " " + Printable(argv[2]) +
@@ -262,6 +262,13 @@ int wmain(int argc, wchar_t** argv)
         return Refuse(PROGRAM, "no file " + Printable(argv[3]));
     }
     std::wstring commandLine = L"\"" + std::wstring(argv[3]) + L"\"";
+    // The program's own arguments, each quoted whole; a quote inside one could not be passed on.
+    for (int i = 4; i < argc; ++i) {
+        if (std::wcschr(argv[i], L'"')) {
+            return Refuse(PROGRAM, "an argument with a quote: " + Printable(argv[i]));
+        }
+        commandLine += L" \"" + std::wstring(argv[i]) + L"\"";
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

@@ -77,7 +77,7 @@ TEST(GameArt, SmallPicturesAreTheOnesTheGameShowedForEveryCapturedCard)
         if (code == 0) continue;
         const Picture shown = Crop(game.CapturedTable(i), PANEL_BOX.x + PREVIOUS_CARD_BOX.x,
                                    PANEL_BOX.y + PREVIOUS_CARD_BOX.y, SMALL_CARD_WIDTH, SMALL_CARD_HEIGHT);
-        EXPECT_TRUE(Same(Made().smallCards[static_cast<std::size_t>(CardIndex(code))], shown,
+        EXPECT_TRUE(Same(Made().smallCards[static_cast<std::size_t>(PictureIndex(code))], shown,
                          "small picture of card " + std::to_string(code)));
         ++compared;
     }
@@ -97,6 +97,13 @@ TEST(GameArt, DrawnPicturesAreTheGamesPixels)
     EXPECT_EQ(Made().blankWidth, captured.blankWidth);
     EXPECT_TRUE(Same(Made().savedYes, captured.savedYes, "\"Si\""));
     EXPECT_TRUE(Same(Made().savedNo, captured.savedNo, "\"No\""));
+    // Each label on the green of its line, as the game wrote it when that card was played.
+    for (int index = 0; index < DECK_SIZE; ++index) {
+        const Picture& line = captured.playedLabels[static_cast<std::size_t>(index)];
+        Picture made(line.width, line.height, {0, 166, 0});
+        Paste(made, Made().playedLabels[static_cast<std::size_t>(index)], 0, 0);
+        EXPECT_TRUE(Same(made, line, "label of card " + std::to_string(CardAt(index))));
+    }
 }
 
 // The panel at the start of a game holds its fixed parts and, in their places, "No", four

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pista beside the game, as a player has them: the game played with real X input, and what
-Pista says read from its --once lines and from its --report file, against what the native replay
-tool says the table shows after the same clicks.
+Pista reads of the table from its --once lines and from its --report file (the lines up to its
+state line; the advice that follows them is pista_advice_test.py's), against what the native
+replay tool says the table shows after the same clicks.
 
 usage: pista_play_test.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPLAY
                           --other-window OTHER_EXE
@@ -43,13 +44,19 @@ def lines_of(text):
     return [line for line in text.splitlines() if line]
 
 
+def reading_part(lines):
+    """The lines of what Pista reads, up to its state line; the advice's lines follow them."""
+    ends = [i + 1 for i, line in enumerate(lines) if line.startswith("state ")]
+    return lines[:ends[0]] if ends else lines
+
+
 def expected_lines(table):
     return ["seen 1", "panel " + " ".join(str(v) for v in table["values"]), "state playing"]
 
 
 def once(pista):
     result = subprocess.run(["wine", pista, "--once"], capture_output=True, text=True, timeout=60)
-    return result.returncode, lines_of(result.stdout)
+    return result.returncode, reading_part(lines_of(result.stdout))
 
 
 class Report:
@@ -62,9 +69,10 @@ class Report:
                                         start_new_session=True)
 
     def lines(self):
+        """What the report says of the table, without the advice."""
         try:
             with open(self.path) as f:
-                return lines_of(f.read())
+                return reading_part(lines_of(f.read()))
         except FileNotFoundError:
             return []
 

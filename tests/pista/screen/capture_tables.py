@@ -8,7 +8,9 @@ saved pass's word and the numbers in the game's own font, the small card picture
 scales it), the empty piles and the stock as the platform draws them. So the folder keeps the
 whole table at the start of the game (table000.png: every pile empty but the stock, face down),
 the stock after it ran out (stock_empty.png, 100 x 138), and the panel of every capture
-(panel_NNN.png, 243 x 449, NNN the clicks played). The rest of each capture is checked here, pixel
+(panel_NNN.png, 243 x 449, NNN the clicks played), and the label under "Ultima Carta Cogida"
+for each of the 48 cards as the game wrote it when that card was played (labels.png: one line
+of LABEL_SIZE per card, ace of bastos first, king of oros last). The rest of each capture is checked here, pixel
 for pixel, to be that first table with the card pictures of the build on its piles: the tests
 put a capture back together from these pieces. TABLES_FILE says what each capture shows, as the
 native replay tool tells it for the same deal and clicks.
@@ -53,6 +55,13 @@ CARD_WIDTH, CARD_HEIGHT = play_test.CARD_SIZE
 STOCK_HEIGHT = CARD_HEIGHT - 1  # the stock's surface is a pixel shorter than the other piles'
 PANEL = (497, 3, 243, 449)  # x, y, width, height in the client area
 PANEL_FIELDS = ("left", "score", "turned", "passes")
+LABEL = (43, 204)  # the last card's label in the panel: its line's top-left corner
+LABEL_SIZE = (196, 17)  # the line up to a few pixels short of the frame, a line of text high
+LABELS_FILE = "labels.png"
+# A deal whose shortest win plays the king of oros, the last card of DEAL_TIME's, before its
+# last click.
+LABELS_DEAL_TIME = "12:00:08.000"
+RANKS_PER_SUIT, SUIT_COUNT = 12, 4
 
 
 class Table:
@@ -65,16 +74,25 @@ class Table:
         self.picture = 0
         self.saved = 0
         self.values = (48, 0, 0, 0)
+        self.played = 0
 
     def line(self, name):
         return (f"{name} foundations {' '.join(map(str, self.foundations))} waste {self.waste} "
                 f"stock {'back' if self.stock_back else 'empty'} picture {self.picture} "
-                f"saved {self.saved} " + " ".join(f"{k} {v}" for k, v in zip(PANEL_FIELDS, self.values)))
+                f"saved {self.saved} " + " ".join(f"{k} {v}" for k, v in zip(PANEL_FIELDS, self.values)) +
+                f" played {self.played}")
 
 
-def tables_after_each_click(replay, clicks):
+def solution(replay, deal_time):
+    """The replay tool's shortest winning script for the deal of that time."""
+    solved = subprocess.run([replay, "--solve", "--time", deal_time], capture_output=True,
+                            text=True, check=True).stdout
+    return next(line.split()[1] for line in solved.splitlines() if line.startswith("clicks "))
+
+
+def tables_after_each_click(replay, clicks, deal_time=DEAL_TIME):
     """The table before the first click and after each click, from the replay tool's output."""
-    lines = subprocess.run([replay, "--time", DEAL_TIME, "--clicks", clicks], capture_output=True,
+    lines = subprocess.run([replay, "--time", deal_time, "--clicks", clicks], capture_output=True,
                            text=True, check=True).stdout.splitlines()
     deal = [int(c) for c in lines[0].split()[1:]]
     table = Table()
@@ -90,6 +108,7 @@ def tables_after_each_click(replay, clicks):
             table.waste = 0
         elif words[0] == "ShowOnFoundation":
             table.foundations[int(words[1]) - 1] = int(words[2])
+            table.played = int(words[2])
         elif words[0] == "ClearStock":
             table.stock_back = False
         elif words[0] == "ShowStockBack":
@@ -176,6 +195,50 @@ def pile_pictures(start, stock_empty, table, cards):
     return piles + [(STOCK, stock)]
 
 
+def card_index(code):
+    return (code // 100 - 1) * RANKS_PER_SUIT + code % 100 - 1
+
+
+def label_line(picture):
+    x, y = PANEL[0] + LABEL[0], PANEL[1] + LABEL[1]
+    return picture.crop((x, y, x + LABEL_SIZE[0], y + LABEL_SIZE[1]))
+
+
+def write_labels(work, labels):
+    """The 48 labels, one line each in the order of the cards."""
+    if len(labels) != RANKS_PER_SUIT * SUIT_COUNT:
+        raise SystemExit(f"the game played {len(labels)} cards, not every one")
+    sheet = Image.new("RGB", (LABEL_SIZE[0], LABEL_SIZE[1] * len(labels)))
+    for code, line in labels.items():
+        sheet.paste(line, (0, LABEL_SIZE[1] * card_index(code)))
+    sheet.save(os.path.join(work, LABELS_FILE), optimize=True)
+
+
+def play(args, deal_time, clicks, tables, chosen, captures, labels):
+    """Plays `clicks` on the deal of that time: the table after each click count in `chosen` into
+    `captures`, the label of every card played into `labels`."""
+    game = play_test.Game(args.exe, f"{FIXED_DATE} {deal_time}")
+    try:
+        done = 0
+        for n in chosen + [len(clicks)]:
+            for c in clicks[done:n]:
+                game.click_pile(STOCK if c == "S" else WASTE)
+                # A click on the same pixel within the double-click time comes as a double
+                # click; the game takes both alike, but the wait keeps every click single.
+                done += 1
+                if done == len(tables) - 1:
+                    break  # the game is won: the prompt is over the table
+                picture = settled(game, tables[done], args.cards)
+                if tables[done]["played"] != tables[done - 1]["played"]:
+                    labels[tables[done]["played"]] = label_line(picture)
+            if n == len(clicks):
+                break
+            captures.append((n, settled(game, tables[n], args.cards)))
+            print(f"captured after {n} clicks", flush=True)
+    finally:
+        game.end()
+
+
 def write_pieces(work, captures, tables, cards):
     """Writes the pieces of the captures and the lines of TABLES_FILE; stops if a capture is
     anything but its pieces put together."""
@@ -221,9 +284,7 @@ def main():
     if not os.environ.get("DISPLAY"):
         parser.error("no display: run it from a shell that has started one")
 
-    solved = subprocess.run([args.replay, "--solve", "--time", DEAL_TIME], capture_output=True,
-                            text=True, check=True).stdout
-    clicks = next(line.split()[1] for line in solved.splitlines() if line.startswith("clicks "))
+    clicks = solution(args.replay, DEAL_TIME)
     tables = tables_after_each_click(args.replay, clicks)
     chosen = choose(tables, clicks)
 
@@ -234,22 +295,21 @@ def main():
     play_test.Game.launcher = args.launcher
     subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-p"], check=True)
-    game = play_test.Game(args.exe, f"{FIXED_DATE} {DEAL_TIME}")
     captures = []
+    labels = {}
     try:
-        done = 0
-        for n in chosen:
-            for c in clicks[done:n]:
-                game.click_pile(STOCK if c == "S" else WASTE)
-                # A click on the same pixel within the double-click time comes as a double
-                # click; the game takes both alike, but the wait keeps every click single.
-                settled(game, tables[done + 1], args.cards)
-                done += 1
-            captures.append((n, settled(game, tables[n], args.cards)))
-            print(f"captured after {n} clicks", flush=True)
+        play(args, DEAL_TIME, clicks, tables, chosen, captures, labels)
+        # The last card of a won game is played under the win prompt, which the game shows
+        # before it writes that card's label: another deal plays it earlier.
+        second = solution(args.replay, LABELS_DEAL_TIME)
+        second_tables = tables_after_each_click(args.replay, second, LABELS_DEAL_TIME)
+        missing = [n for n in range(1, len(second))
+                   if second_tables[n]["played"] and second_tables[n]["played"] not in labels]
+        if missing:
+            play(args, LABELS_DEAL_TIME, second[:missing[-1]], second_tables, [], [], labels)
     finally:
-        game.end()
         subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+    write_labels(work, labels)
     lines = write_pieces(work, captures, tables, args.cards)
     with open(os.path.join(work, TABLES_FILE), "w") as f:
         f.write(f"# The deal of {DEAL_TIME}, after the clicks named in each file's name, of the\n"

@@ -9,13 +9,15 @@
 namespace solitario::pista {
 namespace {
 
-// A table read whole: the foundations' tops, 40 cards left, 130 points, 8 turned, 1 pass.
+// A table read whole: the foundations' tops, 40 cards left, 130 points, 8 turned, 1 pass, the
+// last card's label empty.
 TableReading Whole(std::array<CardCode, SUIT_COUNT> tops)
 {
     TableReading reading;
     reading.recognised = true;
     for (std::size_t s = 0; s < SUIT_COUNT; ++s) reading.foundations[s] = {true, tops[s], ""};
-    for (Reading* field : {&reading.waste, &reading.stock, &reading.previousCard, &reading.savedPass}) {
+    for (Reading* field :
+         {&reading.waste, &reading.stock, &reading.previousCard, &reading.savedPass, &reading.lastPlayed}) {
         *field = {true, 0, ""};
     }
     reading.cardsLeft = {true, 40, ""};

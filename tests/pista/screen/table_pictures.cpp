@@ -26,6 +26,9 @@ constexpr int NO_WIDTH = 22;
 // piles in client pixels.
 constexpr int SAVED_X = 146, SAVED_Y = 26;
 constexpr std::array<std::array<int, 2>, 4> NUMBER_PLACES = {{{115, 58}, {115, 86}, {119, 115}, {115, 144}}};
+// The last card's label: its line from the label's place to a few pixels short of the frame, as
+// capture_tables.py cuts it.
+constexpr int LABEL_X = 43, LABEL_Y = 204, LABEL_LINE_WIDTH = 196;
 constexpr int PICTURE_X = 95, PICTURE_Y = 269, PICTURE_WIDTH = 80, PICTURE_HEIGHT = 111;
 constexpr int PANEL_X = 497, PANEL_Y = 3;
 constexpr std::array<std::array<int, 2>, 4> FOUNDATION_CORNERS = {
@@ -70,6 +73,8 @@ TableState ParseState(std::istringstream& words)
                 state.turned = value;
             else if (key == "passes")
                 state.passes = value;
+            else if (key == "played")
+                state.lastPlayed = value;
             else
                 throw std::runtime_error("unknown key in the captures' list: " + key);
         }
@@ -117,6 +122,9 @@ GameArt::GameArt()
     }
     start_ = ReadPpm(captures + "/table000.ppm");
     stockEmpty_ = ReadPpm(captures + "/stock_empty.ppm");
+    labels_ = ReadPpm(captures + "/labels.ppm");
+    if (labels_.width != LABEL_LINE_WIDTH || labels_.height != TEXT_HEIGHT * DECK_SIZE)
+        throw std::runtime_error("the captured labels are not one line per card");
     std::istringstream list(ReadFile(PISTA_TEST_CAPTURES_LIST));
     std::string line;
     while (std::getline(list, line)) {
@@ -168,7 +176,15 @@ TableArt GameArt::MakeTableArt() const
         throw std::runtime_error("the captures do not show every digit and both words");
     }
     art.blankWidth = BLANK_ADVANCE;
+    for (int index = 0; index < DECK_SIZE; ++index)
+        art.playedLabels[static_cast<std::size_t>(index)] = LabelLine(CardAt(index));
     return art;
+}
+
+Picture GameArt::LabelLine(CardCode code) const
+{
+    if (code == 0) return Picture(LABEL_LINE_WIDTH, TEXT_HEIGHT, TABLE_GREEN);
+    return Crop(labels_, 0, TEXT_HEIGHT * PictureIndex(code), LABEL_LINE_WIDTH, TEXT_HEIGHT);
 }
 
 Picture GameArt::Table(const TableState& state, std::size_t panelOf) const
@@ -185,6 +201,7 @@ Picture GameArt::Table(const TableState& state, std::size_t panelOf) const
                                 ? ShrinkAnding(Card(state.previousCard), PICTURE_WIDTH, PICTURE_HEIGHT)
                                 : Picture(PICTURE_WIDTH, PICTURE_HEIGHT, TABLE_GREEN);
     Paste(panel, picture, PICTURE_X, PICTURE_Y);
+    Paste(panel, LabelLine(state.lastPlayed), LABEL_X, LABEL_Y);
     Paste(table, panel, PANEL_X, PANEL_Y);
     return table;
 }

@@ -26,6 +26,7 @@ struct TableState {
     int score = 0;
     int turned = 0;
     int passes = 0;
+    CardCode lastPlayed = 0;  // the card the "Ultima Carta Cogida" label names; 0: none
 };
 
 struct Capture {
@@ -39,14 +40,17 @@ public:
     static const GameArt& Get();
 
     const std::array<Picture, DECK_SIZE>& Cards() const { return cards_; }
-    const Picture& Card(CardCode code) const { return cards_[static_cast<std::size_t>(CardIndex(code))]; }
+    const Picture& Card(CardCode code) const { return cards_[static_cast<std::size_t>(PictureIndex(code))]; }
+    // The line of the last card's label as the game wrote it for `code`, all green for 0.
+    Picture LabelLine(CardCode code) const;
     const std::vector<Capture>& Captures() const { return captures_; }
 
     // What the reader is given: the art, and the rest cut from the captures as the game drew it.
     TableArt MakeTableArt() const;
 
     // The table at 100 % for `state`, with the panel of capture `panelOf` (its texts and values);
-    // the panel's small picture is `state.previousCard` scaled as the platform does.
+    // the panel's small picture is `state.previousCard` scaled as the platform does, its last
+    // card's label the one the game wrote for `state.lastPlayed`.
     Picture Table(const TableState& state, std::size_t panelOf) const;
     // The captured table, exactly as the screen showed it.
     Picture CapturedTable(std::size_t index) const;
@@ -59,6 +63,7 @@ private:
     Picture stockEmpty_;  // the stock after it ran out
     std::vector<Capture> captures_;
     std::vector<Picture> panels_;
+    Picture labels_;  // each card's label line, one under another by PictureIndex
 };
 
 Picture ReadPpm(const std::string& path);

@@ -64,6 +64,7 @@ void ExpectReads(const TableReading& reading, const TableState& state, const std
     EXPECT_TRUE(Reads(reading.score, state.score, "score")) << context;
     EXPECT_TRUE(Reads(reading.cardsTurned, state.turned, "cards turned")) << context;
     EXPECT_TRUE(Reads(reading.passes, state.passes, "passes")) << context;
+    EXPECT_TRUE(Reads(reading.lastPlayed, state.lastPlayed, "last card's label")) << context;
     EXPECT_TRUE(reading.Whole()) << context;
 }
 
@@ -120,6 +121,7 @@ TEST(TableReader, ReadsOtherFiltersOrRefusesThemButNeverMisreads)
                     {&reading.score, state.score},
                     {&reading.cardsTurned, state.turned},
                     {&reading.passes, state.passes},
+                    {&reading.lastPlayed, state.lastPlayed},
                 };
                 for (const auto& [field, value] : fields) {
                     EXPECT_TRUE(!field->recognised || field->value == value)
@@ -138,7 +140,7 @@ TEST(TableReader, ReadsOtherFiltersOrRefusesThemButNeverMisreads)
 TableState StateShowing(CardCode code, std::size_t panelOf)
 {
     TableState state = GameArt::Get().Captures()[panelOf].state;
-    const int index = CardIndex(code);
+    const int index = PictureIndex(code);
     for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
         const Rank other = static_cast<Rank>((index * 5 + suit) % (RANKS_PER_SUIT + 1));  // 0: empty
         state.foundations[static_cast<std::size_t>(suit - 1)] = other == 0 ? 0 : MakeCardCode(suit, other);
@@ -146,6 +148,7 @@ TableState StateShowing(CardCode code, std::size_t panelOf)
     state.foundations[static_cast<std::size_t>(DecodeCard(code).suit - 1)] = code;
     state.waste = code;
     state.previousCard = code;
+    state.lastPlayed = code;
     state.stockBack = index % 2 == 0;
     return state;
 }
@@ -287,6 +290,7 @@ TableState Busy()
     state.foundations = {105, 209, 307, 410};
     state.waste = 203;
     state.previousCard = 405;
+    state.lastPlayed = 307;  // " 7 de  espadas "
     return state;
 }
 
@@ -513,6 +517,21 @@ TEST(TableReader, RefusesPanelValuesWithMarksThatAreNotTheGamesGlyphs)
     const auto left = [](const TableReading& r) -> const Reading& { return r.cardsLeft; };
     const auto score = [](const TableReading& r) -> const Reading& { return r.score; };
     const auto saved = [](const TableReading& r) -> const Reading& { return r.savedPass; };
+    const auto label = [](const TableReading& r) -> const Reading& { return r.lastPlayed; };
+    // The label's line moved right by a few pixels: the game's glyphs, but at no place it writes.
+    const Cover shifted = [](const Picture& under) {
+        Picture moved(under.width, under.height, TABLE_GREEN);
+        Paste(moved, under, 3, 0);
+        return moved;
+    };
+    // The glyphs as they are, in the white of the numbers rather than in the label's yellow.
+    const Cover white = [](const Picture& under) {
+        Picture recoloured = under;
+        for (Rgb& pixel : recoloured.pixels) {
+            if (pixel.red > TABLE_GREEN.red) pixel.blue = pixel.red;
+        }
+        return recoloured;
+    };
     // The glyphs as they are, in the yellow of the last card played rather than in white.
     const Cover yellow = [](const Picture& under) {
         Picture recoloured = under;
@@ -528,6 +547,13 @@ TEST(TableReader, RefusesPanelValuesWithMarksThatAreNotTheGamesGlyphs)
         {"a digit of the score turned black", {128, 86, 9, 17}, Flat({0, 0, 0}), score},
         {"the saved word painted out", {146, 26, 22, 17}, Flat(TABLE_GREEN), saved},
         {"half the saved word covered", {146, 26, 8, 17}, Flat(WINDOW_GREY), saved},
+        // " 7 de  espadas " from (43, 204): the rank from x 47, the suit's name from x 83.
+        {"the label's rank painted out", {46, 204, 10, 17}, Flat(TABLE_GREEN), label},
+        {"the label's suit half covered", {83, 204, 30, 17}, Flat(WINDOW_GREY), label},
+        {"the label's lower half covered", {43, 212, 120, 9}, Flat(WHITE), label},
+        {"the label moved right", {43, 204, 190, 17}, shifted, label},
+        {"the label written in white", {43, 204, 190, 17}, white, label},
+        {"a yellow mark after the label", {180, 208, 4, 8}, Flat(PALE_YELLOW), label},
     };
     for (const Case& c : cases) {
         Picture table = art.Table(state, 6);

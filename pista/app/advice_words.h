@@ -1,0 +1,55 @@
+// What Pista says, as "key value" lines for scripts and tests and as sentences for the player,
+// from what it sees of the game and what its mind advises. Portable: the Windows program shows
+// it, the native tests check it.
+//
+// The lines after the reading's own (seen, panel, state), once the mind has advised on the
+// record the table shows:
+//   candidates N            the deals of the day that fit, within the scope searched
+//   deal C1 ... C48         the deal's cards in the order they are dealt, once one deal is left
+//   time HH:MM:SS.mmm       the first millisecond of the day that deals it
+//   winnable 1|0            whether the game can still be won, when that is known
+//   next stock|waste        the advised click
+//   shortest N              the clicks of the shortest win from here, when the search found it
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pista/advisor.h"
+
+namespace solitario::pista {
+
+// What Pista's mind is doing about the table on the screen.
+enum class MindState : std::uint8_t {
+    Idle,       // nothing to advise on: the table is not seen whole, or a prompt is up
+    Searching,  // the record is with the mind, no advice on it yet
+    Advised,    // the advice is for the record the table shows
+};
+
+// The advice in one word, for the large signal of Pista's window.
+enum class Counsel : std::uint8_t {
+    None,   // no advice: nothing seen, searching, not recognised, the game over
+    Stock,  // click the stock
+    Waste,  // click the waste
+    NoWin,  // the game cannot be won any more
+};
+
+struct Words {
+    std::vector<std::string> lines;
+    std::vector<std::wstring> sentences;
+    Counsel counsel = Counsel::None;
+};
+
+struct Seen {
+    std::vector<std::string> readingLines;  // seen, panel, state, as ReadingLines says them
+    bool seen = false;                      // the table was read whole
+    std::wstring notSeenWhy;                // why not, in the player's words
+};
+
+// `advice` is read only when `mind` is Advised.
+Words SayAdvice(const Seen& seen, MindState mind, const Advice& advice);
+
+// HH:MM:SS.mmm of a millisecond of the day.
+std::string TimeOfDayText(int ms);
+
+}  // namespace solitario::pista
