@@ -43,21 +43,22 @@ constexpr const char* USAGE =
     "Lines: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
     "candidates N, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0, next stock|waste, shortest N.\n";
 
-// When Pista looks. A click on the game ends when the mouse button goes up, which a low-level
-// mouse hook tells at once without a poll; the game redraws within milliseconds and the screen
-// shows it a little later, so the table is read on every quick tick for a while after. Otherwise
+// When Pista looks. The game acts when a mouse button goes down, and a low-level mouse hook tells
+// that (and the button going up) at once without a poll; the game redraws within milliseconds and
+// the screen shows it a little later, so the table is read on every quick tick for a while after:
+// a tick is about a look's cost three times over, so that a player waits little for the advice. Otherwise
 // a slow tick looks at the front window and the game's window's place, the game's windows are
 // searched for now and then, and the table is read now and then anyway: every second while the
 // game's window is there but its table is not seen, since what covered it may go without a word
 // to the window system that Pista would notice (a window of another program ended), and seldom
 // while the table is seen and nothing moves.
-constexpr UINT QUICK_TICK_MS = 40;
+constexpr UINT QUICK_TICK_MS = 15;
 constexpr UINT SLOW_TICK_MS = 200;
 constexpr DWORD READ_AFTER_CHANGE_MS = 400;
 constexpr DWORD FIND_EVERY_MS = 1000;
 constexpr DWORD READ_ANYWAY_MS = 10000;
 constexpr DWORD READ_UNSEEN_MS = 1000;
-constexpr UINT BUTTON_UP_MESSAGE = WM_APP + 1;
+constexpr UINT BUTTON_MESSAGE = WM_APP + 1;
 constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
 constexpr UINT_PTR LOOK_TIMER = 1;
 // A table changing on the screen can be caught half redrawn: a pile already new, the panel not
@@ -299,7 +300,7 @@ void Tick(HWND window, Watch& watch)
     if (SomethingMoved(watch, now) || !watch.written) ReadSoon(window, watch, now);
     if (watch.pollButton) {
         const bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
-        if (watch.buttonDown && !down) ReadSoon(window, watch, now);
+        if (watch.buttonDown != down) ReadSoon(window, watch, now);
         watch.buttonDown = down;
     }
     const bool soon = static_cast<LONG>(watch.readUntil - now) >= 0;
@@ -314,13 +315,19 @@ void Tick(HWND window, Watch& watch)
 }
 
 // The low-level mouse hook runs on this thread for every mouse event of the desktop: it only
-// passes a button going up on to the window, and the event on to the next hook.
-HWND buttonUpTarget = nullptr;
+// passes a button going down or up on to the window, and the event on to the next hook.
+HWND buttonTarget = nullptr;
+
+bool IsButtonEvent(WPARAM message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_RBUTTONDOWN ||
+           message == WM_RBUTTONUP;
+}
 
 LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM event)
 {
-    if (code == HC_ACTION && (message == WM_LBUTTONUP || message == WM_RBUTTONUP) && buttonUpTarget) {
-        PostMessageW(buttonUpTarget, BUTTON_UP_MESSAGE, 0, 0);
+    if (code == HC_ACTION && IsButtonEvent(message) && buttonTarget) {
+        PostMessageW(buttonTarget, BUTTON_MESSAGE, 0, 0);
     }
     return CallNextHookEx(nullptr, code, message, event);
 }
@@ -407,7 +414,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 if (watch) LookAndSay(window, *watch);
             }
             return 0;
-        case BUTTON_UP_MESSAGE:
+        case BUTTON_MESSAGE:
             if (watch) ReadSoon(window, *watch, GetTickCount());
             return 0;
         case ADVICE_READY_MESSAGE:
@@ -451,7 +458,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     if (!window) return EXIT_FAILED;
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    buttonUpTarget = window;
+    buttonTarget = window;
     const HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
     if (!hook) {
         // Clicks are then seen by looking at the button on every quick tick, at a higher cost.
@@ -464,7 +471,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
         DispatchMessageW(&message);
     }
     if (hook) UnhookWindowsHookEx(hook);
-    buttonUpTarget = nullptr;
+    buttonTarget = nullptr;
     watch.worker.reset();
     return EXIT_OK;
 }

@@ -22,7 +22,12 @@ it in --prefix, a prefix that leaves windows to it: a deal that cannot be won, a
 won with its window moved, minimised and restored on the way.
 
 usage: pista_advice_test.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPLAY
-                            [--window-manager openbox --prefix DIR]
+                            [--window-manager openbox --prefix DIR] [--screenshot PNG]
+
+With --screenshot, it only plays the noon deal some way in as Pista says and writes the whole
+screen to PNG (the README's picture of the two windows side by side: on a screen of
+SCREENSHOT_SIZE, Pista's window, which opens at the bottom right, stands beside the game's,
+which opens in the middle).
 
 Prints one line per check, the time from the first click to the deal found on each deal, and
 "N passed, M failed"; exits 1 on a failure.
@@ -57,6 +62,10 @@ CLICKS_AFTER_NO = 5
 # More clicks than any game here takes, and than finding a deal takes.
 MOST_CLICKS = 400
 MOST_CLICKS_TO_FIND = 30
+SCREENSHOT_CLICKS = 40
+SCREENSHOT_SIZE = (1700, 560)
+# What the picture keeps left of the game's table: its window's frame and a little of the screen.
+SCREENSHOT_LEFT_MARGIN = 24
 ADVICE_WAIT_SECONDS = 20  # the first search of a game seen in its middle can take seconds
 FIND_WAIT_SECONDS = 60
 
@@ -402,6 +411,26 @@ def close_game(game, pista):
     check(pista.alive(), "Pista goes on running without the game")
 
 
+def screenshot(args, folder, path):
+    """The README's picture: the noon deal some clicks in, Pista's advice on the screen."""
+    game, pista = start_pair(args, WINNABLE[0], folder)
+    try:
+        table = Table(args.replay, WINNABLE[0])
+        clicks, _, _, _ = follow(game, pista, table, most=SCREENSHOT_CLICKS)
+        check(pista.advice_for(table.after(clicks)[0]) is not None,
+              f"Pista advises after the {len(clicks)} clicks of the picture")
+        time.sleep(1)
+        partial = path + ".part.png"
+        left = max(0, game.origin[0] - SCREENSHOT_LEFT_MARGIN)
+        width, height = SCREENSHOT_SIZE
+        subprocess.run(["import", "-window", "root", "-crop", f"{width - left}x{height}+{left}+0", "+repage",
+                        partial], check=True)
+        os.replace(partial, path)
+    finally:
+        game.end()
+        pista.end()
+
+
 def main():
     parser = arguments.Parser(__doc__)
     parser.add_argument("game", type=arguments.existing_file)
@@ -410,6 +439,7 @@ def main():
     parser.add_argument("--replay", required=True, type=arguments.existing_file)
     parser.add_argument("--window-manager", choices=["openbox"])
     parser.add_argument("--prefix")
+    parser.add_argument("--screenshot", metavar="PNG")
     args = parser.parse_args()
     if bool(args.window_manager) != bool(args.prefix):
         parser.error("--window-manager and --prefix go together")
@@ -429,7 +459,9 @@ def main():
     manager = play_test.start_window_manager(args.window_manager, home.name) if managed else None
     figures = []
     try:
-        if managed:
+        if args.screenshot:
+            screenshot(args, folder.name, os.path.abspath(args.screenshot))
+        elif managed:
             unwinnable_deal(args, UNWINNABLE[0], folder.name, figures)
             moments = {20: move_game, 40: minimise_and_restore}
             game, pista = winnable_deal(args, WINNABLE[0], folder.name, figures, events_at(moments, True))
