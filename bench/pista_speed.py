@@ -47,7 +47,6 @@ verdict, and ends only the processes it started.
 import ctypes
 import os
 import random
-import signal
 import statistics
 import subprocess
 import sys
@@ -58,6 +57,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "testkit"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 sys.path.insert(0, HERE)
 import arguments  # noqa: E402
+import game_driver  # noqa: E402
 import screen  # noqa: E402
 from click_latency import Pointer, memory_by_mapping  # noqa: E402
 from screen_watch import Watch  # noqa: E402
@@ -221,11 +221,7 @@ class Companion:
         return screen.window_rectangle(self.window)
 
     def end(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait(PROCESS_END_TIMEOUT_S)
+        game_driver.end_process(self.process, PROCESS_END_TIMEOUT_S)
 
 
 def overlap(a, b):

@@ -146,11 +146,17 @@ class Game:
             return None
 
     def end(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        end_process(self.process)
+
+
+def end_process(process, timeout=None):
+    """Ends a program started in a session of its own (start_new_session), and everything it
+    started there, at once."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait(timeout)
 
 
 class Prompt:

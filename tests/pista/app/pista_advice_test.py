@@ -33,7 +33,6 @@ Prints one line per check, the time from the first click to the deal found on ea
 "N passed, M failed"; exits 1 on a failure.
 """
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -198,11 +197,7 @@ class Pista:
         return self.process.poll() is None
 
     def end(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        game_driver.end_process(self.process)
 
 
 def deal_time(lines):
