@@ -5,15 +5,15 @@
 
 #include "core/cards.h"
 #include "draw/gdi.h"
+#include "draw/surface.h"
 #include "pista/screen/table_layout.h"
 
 namespace solitario::pista {
 
 namespace {
 
-constexpr COLORREF TABLE_GREEN = RGB(0, 166, 0);
-constexpr COLORREF PALE_YELLOW = RGB(255, 255, 128);
-constexpr COLORREF BLACK = RGB(0, 0, 0);
+// The table's green, the stock's back and the frames are the game's own (draw/surface.h); the
+// panel's other colours are private to the game's panel.
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF BURGUNDY = RGB(128, 0, 64);
 constexpr COLORREF MAROON = RGB(128, 0, 0);
