@@ -46,4 +46,15 @@ inline std::string Printable(const wchar_t* text)
     return narrow;
 }
 
+// An argument quoted whole for a Windows command line, as CommandLineToArgvW and the C runtime
+// split one: a backslash stands for itself except in a run that ends at a quote, where two stand
+// for one, so the run that ends the argument is doubled and the closing quote stays a quote. An
+// argument holding a quote is the caller's to refuse.
+inline std::wstring QuotedArgument(const std::wstring& argument)
+{
+    std::size_t backslashes = 0;
+    while (backslashes < argument.size() && argument[argument.size() - 1 - backslashes] == L'\\') ++backslashes;
+    return L"\"" + argument + std::wstring(backslashes, L'\\') + L"\"";
+}
+
 }  // namespace solitario::testing

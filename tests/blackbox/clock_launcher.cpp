@@ -261,13 +261,13 @@ int wmain(int argc, wchar_t** argv)
     if (GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES) {
         return Refuse(PROGRAM, "no file " + Printable(argv[3]));
     }
-    std::wstring commandLine = L"\"" + std::wstring(argv[3]) + L"\"";
+    std::wstring commandLine = solitario::testing::QuotedArgument(argv[3]);
     // The program's own arguments, each quoted whole; a quote inside one could not be passed on.
     for (int i = 4; i < argc; ++i) {
         if (std::wcschr(argv[i], L'"')) {
             return Refuse(PROGRAM, "an argument with a quote: " + Printable(argv[i]));
         }
-        commandLine += L" \"" + std::wstring(argv[i]) + L"\"";
+        commandLine += L" " + solitario::testing::QuotedArgument(argv[i]);
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
