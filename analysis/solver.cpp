@@ -70,6 +70,10 @@ Solution Solver::Search(const CompactDeal& deal, const CompactState& start, int 
 {
     visited_.Clear();
     nodes_.clear();
+    // A budgeted search holds at most two new nodes a state: room for them all at once spares
+    // the copies of a growing table, which would double its peak memory for a moment.
+    const std::uint64_t mostNodes = 2 * maxStates + 1;
+    if (maxStates < nodes_.max_size() / 2 && mostNodes > nodes_.capacity()) nodes_.reserve(mostNodes);
     for (auto& bucket : buckets_) bucket.clear();
     Solution solution;
     // The bound holds for a win only: a goal short of it need not turn every card ahead.

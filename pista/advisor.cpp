@@ -78,4 +78,10 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
     return advice;
 }
 
+std::optional<Advice> Advisor::SeeNextClick(const ScreenRecord& record)
+{
+    if (!tracker_.FollowsByOneClick(record)) return std::nullopt;
+    return See(record);
+}
+
 }  // namespace solitario::pista

@@ -68,6 +68,9 @@ public:
 
     // The hint is the time of day the game of this record was first seen, when known.
     Advice See(const ScreenRecord& record, std::optional<int> hintMs = std::nullopt);
+    // The advice on a record that one click on the game's only deal leads to, as See gives it;
+    // nothing, and nothing changed, for any other record (DealTracker::FollowsByOneClick).
+    std::optional<Advice> SeeNextClick(const ScreenRecord& record);
     const DealTracker& Tracker() const { return tracker_; }
 
 private:

@@ -49,11 +49,11 @@ long DealTracker::Fitting() const
     return seeds;
 }
 
-bool DealTracker::StartsNewGame(const ScreenRecord& record) const
+bool DealTracker::StartsNewGame(const Game& game, const ScreenRecord& record)
 {
-    if (game_.prompt != Prompt::None) return true;
-    if (game_.records.empty()) return false;
-    const ScreenRecord& before = game_.records.back();
+    if (game.prompt != Prompt::None) return true;
+    if (game.records.empty()) return false;
+    const ScreenRecord& before = game.records.back();
     if (SameTable(record) && !SameTable(before)) return true;
     if (record.cardsLeft > before.cardsLeft || record.passes < before.passes) return true;
     for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
@@ -100,6 +100,21 @@ bool DealTracker::SearchIfNarrowed(Game& game)
     return Search(game);
 }
 
+bool DealTracker::FollowsByOneClick(const ScreenRecord& record) const
+{
+    if (game_.prompt != Prompt::None || record.prompt != Prompt::None) return false;
+    if (!game_.searched || game_.candidates.size() != 1 || game_.records.empty()) return false;
+    if (!ImpossibleRecordReason(record).empty() || StartsNewGame(game_, record)) return false;
+    const ScreenRecord& last = game_.records.back();
+    if (record == last) return false;
+    const Candidate& only = game_.candidates.front();
+    const DealRows deal = DealRowsOfSeed(only.seed);
+    for (const Unseen& unseen : only.unseens) {
+        if (!UnseensAfterClick(deal, last, unseen, record).Empty()) return true;
+    }
+    return false;
+}
+
 std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hintMs)
 {
     std::string reason = ImpossibleRecordReason(record);
@@ -112,8 +127,16 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
     if (game_.prompt == Prompt::None && !game_.records.empty() && record == game_.records.back()) {
         return {};
     }
-    const Game before = game_;
-    if (StartsNewGame(record)) game_ = Game{};
+    // The game as it was, given back whole if no deal shows the record. Moved, not copied: early
+    // in a game first seen in its middle, hundreds of thousands of deals can fit.
+    Game before = std::move(game_);
+    game_ = Game{};
+    if (!StartsNewGame(before, record)) {
+        game_.records = before.records;
+        game_.hintMs = before.hintMs;
+        game_.searched = before.searched;
+        game_.scope = before.scope;
+    }
     if (hintMs) game_.hintMs = hintMs;
     game_.records.push_back(record);
     bool fits;
@@ -124,7 +147,7 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
         const ScreenRecord& last = game_.records[game_.records.size() - 2];
         const DealPattern pattern = PatternOf(game_.records);
         std::vector<Candidate> kept;
-        for (const Candidate& candidate : game_.candidates) {
+        for (const Candidate& candidate : before.candidates) {
             if (!FitsPattern(candidate.seed, pattern)) continue;
             const Unseens unseens =
                 FollowRecord(DealRowsOfSeed(candidate.seed), last, candidate.unseens, record);
@@ -146,7 +169,7 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
         }
     }
     if (!fits) {
-        game_ = before;
+        game_ = std::move(before);
         return "no deal of the day shows this record after the ones before it";
     }
     return {};

@@ -59,6 +59,11 @@ public:
     // How many searches went through the day's seeds, for the benchmarks.
     long Searches() const { return searches_; }
 
+    // Whether one click on the game's only fitting deal leads from the last record to this one:
+    // a record that a table caught half redrawn cannot be, since a click redraws several of the
+    // table's parts at once and a mixture of two tables shows none of the states one click makes.
+    bool FollowsByOneClick(const ScreenRecord& record) const;
+
 private:
     struct Game {
         std::vector<ScreenRecord> records;
@@ -69,7 +74,7 @@ private:
         Prompt prompt = Prompt::None;
     };
 
-    bool StartsNewGame(const ScreenRecord& record) const;
+    static bool StartsNewGame(const Game& game, const ScreenRecord& record);
     // Searches the game's rings from the innermost until a deal fits; false when none does.
     bool Search(Game& game);
     // A search when the game's records narrow the deals, true when none needs to be made.

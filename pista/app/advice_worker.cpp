@@ -45,11 +45,18 @@ AdviceWorker::~AdviceWorker()
 
 long AdviceWorker::Submit(const ScreenRecord& record, std::optional<int> hintMs)
 {
+    return Push({0, record, hintMs, false});
+}
+
+long AdviceWorker::SubmitNextClick(const ScreenRecord& record) { return Push({0, record, std::nullopt, true}); }
+
+long AdviceWorker::Push(Job job)
+{
     long number = 0;
     {
         const Lock lock(guard_);
-        number = ++submitted_;
-        jobs_.push_back({number, record, hintMs});
+        number = job.number = ++submitted_;
+        jobs_.push_back(std::move(job));
     }
     SetEvent(wake_);
     return number;
@@ -81,14 +88,16 @@ void AdviceWorker::Work()
                 job = jobs_.front();
                 jobs_.pop_front();
             }
-            const Advice advice = advisor_.See(job.record, job.hintMs);
+            const std::optional<Advice> advice =
+                job.nextClickOnly ? advisor_.SeeNextClick(job.record) : advisor_.See(job.record, job.hintMs);
+            if (!advice) continue;
             bool newest = false;
             {
                 const Lock lock(guard_);
                 newest = job.number == submitted_;
                 if (newest) {
                     advisedNumber_ = job.number;
-                    advised_ = advice;
+                    advised_ = *advice;
                 }
             }
             if (newest) PostMessageW(window_, message_, 0, 0);

@@ -26,6 +26,10 @@ public:
 
     // Hands a record over with the hint for its game; returns the record's number.
     long Submit(const ScreenRecord& record, std::optional<int> hintMs);
+    // Hands over a record read once, to be advised only if one click on the game's only deal
+    // leads to it (Advisor::SeeNextClick); another record leaves the mind as it was, and no
+    // advice on it comes back.
+    long SubmitNextClick(const ScreenRecord& record);
     // The advice on record `number`, when it is ready and no newer record has come.
     std::optional<Advice> AdviceOn(long number);
 
@@ -34,8 +38,10 @@ private:
         long number = 0;
         ScreenRecord record;
         std::optional<int> hintMs;
+        bool nextClickOnly = false;
     };
 
+    long Push(Job job);
     static DWORD WINAPI Run(void* self);
     void Work();
 

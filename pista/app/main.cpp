@@ -66,6 +66,8 @@ constexpr UINT_PTR LOOK_TIMER = 1;
 // a mixture can pass for a record, and the mind would search the day for it (seconds) and take
 // it for another game. A new record goes to the mind only once a second look, this much later,
 // reads it the same: long enough for the game to have finished its redraw on a busy machine.
+// Once the deal is known, a record that one click on it leads to is taken at the first look:
+// no mixture of two tables is such a record (DealTracker::FollowsByOneClick).
 constexpr UINT_PTR CONFIRM_TIMER = 2;
 constexpr UINT CONFIRM_MS = 30;
 
@@ -182,6 +184,9 @@ struct Watch {
     std::optional<ScreenRecord> pendingRecord;  // read once, to be read again before it is handed over
     std::optional<ScreenRecord> submittedRecord;
     long submitted = 0;
+    // A record read once and offered to the mind as the next click on the deal it knows.
+    std::optional<ScreenRecord> offeredRecord;
+    long offered = 0;
     MindState mind = MindState::Idle;
     Advice advice;
     // The hint for the game on the screen: when its fresh table was first seen, or its window.
@@ -250,9 +255,16 @@ bool Consider(Watch& watch)
     }
     if (sight.record != watch.pendingRecord) {
         watch.pendingRecord = sight.record;
+        const bool dealKnown = watch.mind == MindState::Advised && watch.advice.narrowed &&
+                               watch.advice.fittingDeals == 1;
+        if (dealKnown && watch.worker && *watch.worker) {
+            watch.offeredRecord = sight.record;
+            watch.offered = watch.worker->SubmitNextClick(*sight.record);
+        }
         return true;
     }
     watch.pendingRecord.reset();
+    watch.offeredRecord.reset();
     const bool fresh = IsFreshTable(*sight.record);
     if (!watch.hintMs || (fresh && !watch.lastFresh)) watch.hintMs = NowMs();
     watch.lastFresh = fresh;
@@ -418,6 +430,19 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (watch) ReadSoon(window, *watch, GetTickCount());
             return 0;
         case ADVICE_READY_MESSAGE:
+            if (watch && watch->worker && watch->offeredRecord) {
+                if (std::optional<Advice> advice = watch->worker->AdviceOn(watch->offered)) {
+                    // Taken as the next click: the record now stands as if read twice.
+                    watch->submittedRecord = std::move(watch->offeredRecord);
+                    watch->offeredRecord.reset();
+                    watch->submitted = watch->offered;
+                    watch->lastFresh = false;
+                    watch->advice = std::move(*advice);
+                    watch->mind = MindState::Advised;
+                    Say(window, *watch);
+                    return 0;
+                }
+            }
             if (watch && watch->worker) {
                 if (std::optional<Advice> advice = watch->worker->AdviceOn(watch->submitted)) {
                     watch->advice = std::move(*advice);

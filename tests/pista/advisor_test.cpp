@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "pista/moment_decider.h"
@@ -184,6 +186,42 @@ TEST(AdvisorTest, PromptsEndTheGameAndAFreshTableStartsTheNext)
 }
 
 // A record no game shows is answered with the reason and no click, and leaves the companion as
+
+// The quick way in for a record one click on from the last: taken only once the deal is known,
+// and then advised exactly as the usual way advises it; refused, it leaves the advisor as it was.
+TEST(AdvisorTest, AdviceOnTheNextClickIsTheUsualAdvice)
+{
+    for (const int ms : DayMilliseconds(6, 29)) {
+        std::mt19937 random(static_cast<unsigned>(ms));
+        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        ScreenModel model(state);
+        Advisor quick;
+        Advisor usual;
+        long quickTaken = 0;
+        for (int click = 0; click < 200 && model.screen.prompt == Prompt::None; ++click) {
+            const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
+            const Advice expected = usual.See(model.screen, HintFor(ms));
+            const bool known = expected.narrowed && expected.fittingDeals == 1;
+            std::optional<Advice> got = quick.SeeNextClick(model.screen);
+            if (got) {
+                ++quickTaken;
+            } else {
+                got = quick.See(model.screen, HintFor(ms));
+            }
+            EXPECT_EQ(got->verdict, expected.verdict) << where;
+            EXPECT_EQ(got->next, expected.next) << where;
+            EXPECT_EQ(got->shortestClicks, expected.shortestClicks) << where;
+            EXPECT_EQ(got->seed, expected.seed) << where;
+            EXPECT_EQ(quick.Tracker().Records().size(), usual.Tracker().Records().size()) << where;
+            if (!known) {
+                EXPECT_EQ(quickTaken, 0) << where;
+            }
+            model.Click(state, RandomClick(state, random, 0.2));
+        }
+        EXPECT_GT(quickTaken, 10) << "ms " << ms;
+    }
+}
+
 // it was: the next true record goes on from the ones before.
 TEST(AdvisorTest, RejectedRecordsAreNotAdvisedFrom)
 {

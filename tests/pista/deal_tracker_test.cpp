@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,6 +174,69 @@ TEST(DealTrackerTest, FollowsGamesOneAfterAnother)
         }
         ++games;
     }
+}
+
+// A table caught half redrawn: each part of the table and the panel either as before a click or
+// as after it. Once the deal is known, the new table is taken as one click on it, and no mixture
+// of the two tables is (each would be handed on as a record of its own otherwise).
+TEST(DealTrackerTest, OneClickOnTheOnlyDealIsNoMixtureOfTwoTables)
+{
+    using Field = std::function<void(ScreenRecord&, const ScreenRecord&)>;
+    std::vector<Field> fields;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
+        fields.push_back([suit](ScreenRecord& to, const ScreenRecord& from) { to.foundation[suit] = from.foundation[suit]; });
+    }
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.waste = from.waste; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.stockShowsBack = from.stockShowsBack; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.passSaved = from.passSaved; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.cardsLeft = from.cardsLeft; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.points = from.points; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.cardsTurned = from.cardsTurned; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.passes = from.passes; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.lastPlayed = from.lastPlayed; });
+    fields.push_back([](ScreenRecord& to, const ScreenRecord& from) { to.previousTurned = from.previousTurned; });
+
+    std::mt19937 random(71);
+    long taken = 0;
+    long mixtures = 0;
+    for (const int ms : DayMilliseconds(30, 71)) {
+        const std::uint32_t seed = SeedOfMs(ms);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        DealTracker tracker;
+        for (int click = 0; click < 300 && model.screen.prompt == Prompt::None; ++click) {
+            const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
+            const ScreenRecord before = model.screen;
+            ASSERT_EQ(tracker.See(before, HintFor(ms, random)), "") << where;
+            model.Click(state, RandomClick(state, random, 0.2));
+            const ScreenRecord after = model.screen;
+            const bool known = tracker.Narrowed() && tracker.Fitting() == 1;
+            if (after.prompt != Prompt::None || after == before) {
+                EXPECT_FALSE(tracker.FollowsByOneClick(after)) << where;
+                continue;
+            }
+            EXPECT_EQ(tracker.FollowsByOneClick(after), known) << where;
+            taken += known ? 1 : 0;
+            if (!known) continue;
+            std::vector<std::size_t> changed;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                ScreenRecord one = before;
+                fields[f](one, after);
+                if (one != before) changed.push_back(f);
+            }
+            for (unsigned mask = 1; mask + 1 < (1u << changed.size()); ++mask) {
+                ScreenRecord mixture = before;
+                for (std::size_t i = 0; i < changed.size(); ++i) {
+                    if (mask >> i & 1) fields[changed[i]](mixture, after);
+                }
+                ++mixtures;
+                EXPECT_FALSE(tracker.FollowsByOneClick(mixture)) << where << " mixture " << mask;
+            }
+        }
+    }
+    // The games reach the deal known, and clicks that change several parts at once.
+    EXPECT_GT(taken, 1000);
+    EXPECT_GT(mixtures, 3 * taken);
 }
 
 // Two seeds hours apart that deal one deck, as the shuffle itself deals them: the records cannot
