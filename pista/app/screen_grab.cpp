@@ -8,6 +8,7 @@ namespace {
 
 constexpr int BITS_PER_PIXEL = 32;
 constexpr int BYTES_PER_PIXEL = 4;
+constexpr int BAND_ROWS = 96;
 
 }  // namespace
 
@@ -38,10 +39,14 @@ Picture GrabClient(HWND window, std::wstring& why)
         return {};
     }
 
+    // Copied a band of rows at a time into one small bitmap: the whole area at once would hold
+    // it three times over for a moment (the system's copy of the screen, the bitmap and the
+    // picture), some megabytes at every look.
+    const int bandRows = height < BAND_ROWS ? height : BAND_ROWS;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biHeight = -bandRows;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = BITS_PER_PIXEL;
     info.bmiHeader.biCompression = BI_RGB;
@@ -50,17 +55,25 @@ Picture GrabClient(HWND window, std::wstring& why)
     const OwnedBitmap bitmap(CreateDIBSection(screenDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     const MemoryDc copy(CreateCompatibleDC(screenDc.Get()));
     const SelectionGuard selection(copy.Get(), bitmap.Get());
-    if (!screenDc.Get() || !bits || !selection ||
-        !BitBlt(copy.Get(), 0, 0, width, height, screenDc.Get(), corner.x, corner.y, SRCCOPY | CAPTUREBLT)) {
+    if (!screenDc.Get() || !bits || !selection) {
         why = L"no puedo leer la pantalla";
         return {};
     }
-    GdiFlush();
     Picture picture(width, height);
     const auto* pixels = static_cast<const std::uint8_t*>(bits);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const std::uint8_t* p = pixels + BYTES_PER_PIXEL * i;
-        picture.pixels[i] = {p[2], p[1], p[0]};  // stored blue, green, red, unused
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = height - top < bandRows ? height - top : bandRows;
+        if (!BitBlt(copy.Get(), 0, 0, width, rows, screenDc.Get(), corner.x, corner.y + top, SRCCOPY | CAPTUREBLT)) {
+            why = L"no puedo leer la pantalla";
+            return {};
+        }
+        GdiFlush();
+        Rgb* row = picture.Row(top);
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* p = pixels + BYTES_PER_PIXEL * i;
+            row[i] = {p[2], p[1], p[0]};  // stored blue, green, red, unused
+        }
     }
     return picture;
 }
