@@ -4,6 +4,7 @@
 
 #include "analysis/deal_of_seed.h"
 #include "pista/day_seeds.h"
+#include "pista/key_card_filter.h"
 
 namespace solitario::pista {
 
@@ -61,6 +62,9 @@ int EarliestMsDealing(std::uint32_t seed)
 
 namespace {
 
+// Seeds handed to the key-card filter at a time.
+constexpr std::size_t FILTER_BATCH = 16384;
+
 // A digest of a deck's rows: decks with different digests differ.
 std::uint64_t DeckDigest(const StockTable& stock)
 {
@@ -113,14 +117,34 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
     for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
-    ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {
+    const auto follow = [&](std::uint32_t seed) {
         if (!FitsPattern(seed, pattern)) return;
         const DealRows deal = DealRowsOfSeed(seed);
         const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
         digests.push_back(DeckDigest(deal.stock));
         found.push_back({seed, unseens});
-    });
+    };
+    const KeyCardFilter filter(pattern);
+    if (!filter.Narrows()) {
+        ForEachSeed(firstMs, lastMs, follow);
+    } else {
+        // The seeds gathered in batches for the filter, whose few survivors go on in order.
+        std::vector<std::uint32_t> batch;
+        std::vector<std::uint32_t> kept;
+        batch.reserve(FILTER_BATCH);
+        const auto flush = [&] {
+            kept.clear();
+            filter.Keep(batch.data(), batch.size(), kept);
+            for (const std::uint32_t seed : kept) follow(seed);
+            batch.clear();
+        };
+        ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {
+            batch.push_back(seed);
+            if (batch.size() == FILTER_BATCH) flush();
+        });
+        flush();
+    }
     KeepOnePerDeck(found, digests);
 }
 

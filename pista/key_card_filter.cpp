@@ -1,0 +1,598 @@
+#include "pista/key_card_filter.h"
+
+#include <algorithm>
+#include <memory>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define SOLITARIO_WIDE_DRAWS 1
+#include <immintrin.h>
+#endif
+
+namespace solitario::pista {
+
+namespace {
+
+constexpr std::uint64_t Bit(int card) { return std::uint64_t{1} << card; }
+
+}  // namespace
+
+// The first key card's effect is read off the pattern's own walk, dealt that card after every
+// count of cards in play: what the walk decides is all the filter knows, so the two cannot part.
+// The walk's checks on a key card compare the count with bounds, so the counts it lets on form one
+// range, and what it allows next is the count itself (an open stretch) or a bound; a walk that
+// did otherwise would leave the filter off.
+KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
+{
+    if (pattern.deepestPin > 0 || pattern.keys == 0) return;
+    keys_ = pattern.keys;
+    uncounted_ = pattern.played & ~pattern.keys;
+    mostBeforeFirstKey_ = PatternWalk(pattern).InPlayBeforeNextKey();
+    for (int card = 1; card <= DECK_SIZE; ++card) {
+        if ((keys_ & Bit(card)) == 0) continue;
+        if (keyCount_ == MOST_KEYS) return;
+        FirstKey& key = firstKeys_[static_cast<std::size_t>(keyCount_++)];
+        key.card = card;
+        const bool played = (pattern.played & Bit(card)) != 0;
+        key.adds = played ? 0 : 1;
+        // The loop ends once no key card is left to turn up.
+        const bool lastKey = keys_ == Bit(card);
+        std::array<int, DECK_SIZE + 1> next{};
+        bool settles = false;
+        for (int before = 0; before <= DECK_SIZE; ++before) {
+            PatternWalk walk(pattern);
+            walk.inPlay = before;
+            if (!walk.Dealt(card, played)) continue;
+            if (key.hi >= key.lo && before != key.hi + 1) return;  // not one range
+            if (key.hi < key.lo) {
+                key.lo = before;
+                settles = walk.Settled() || lastKey;
+            } else if (settles != (walk.Settled() || lastKey)) {
+                return;
+            }
+            key.hi = before;
+            next[static_cast<std::size_t>(before)] = walk.InPlayBeforeNextKey();
+        }
+        key.settles = settles;
+        if (key.hi < key.lo || settles) continue;
+        // A bound alone, or the count itself under a bound.
+        const auto fits = [&](int grows, int cap) {
+            for (int before = key.lo; before <= key.hi; ++before) {
+                if (next[static_cast<std::size_t>(before)] != std::min(before + grows, cap)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const int highest = *std::max_element(next.begin() + key.lo, next.begin() + key.hi + 1);
+        if (fits(DECK_SIZE + 1, highest)) {
+            key.grows = DECK_SIZE + 1;
+        } else if (fits(key.adds, highest)) {
+            key.grows = key.adds;
+        } else {
+            return;
+        }
+        key.cap = highest;
+    }
+    narrows_ = true;
+}
+
+const KeyCardFilter::FirstKey& KeyCardFilter::FirstKeyOf(int card) const
+{
+    int k = 0;
+    while (k + 1 < keyCount_ && firstKeys_[static_cast<std::size_t>(k)].card != card) ++k;
+    return firstKeys_[static_cast<std::size_t>(k)];
+}
+
+// The key-card loop of the pattern, to the second key card: before the first, no more cards in
+// play than the fresh walk allows; the first as the walk decides it; then no more than it allows
+// until the next key card, where the filter keeps the seed and leaves the rest to the pattern.
+// Every card turns up in the end (the generator goes through all its states), so the loop ends;
+// a seed with no key card within the most draws is kept.
+bool KeyCardFilter::Keeps(std::uint32_t seed) const
+{
+    if (!narrows_) return true;
+    std::uint32_t state = seed;
+    std::uint64_t seen = uncounted_;
+    std::int32_t inPlay = 0;
+    std::int32_t most = mostBeforeFirstKey_;
+    bool afterFirstKey = false;
+    for (int draw = 0;; ++draw) {
+        if (!afterFirstKey && draw == MOST_DRAWS) return true;
+        const int card = DrawDeckIndex(state);
+        const std::uint64_t bit = Bit(card);
+        const bool isNew = (seen & bit) == 0;
+        const bool isKey = (keys_ & bit) != 0;
+        seen |= bit;
+        if (isKey && isNew) {
+            if (afterFirstKey) return true;
+            const FirstKey& key = FirstKeyOf(card);
+            if (inPlay < key.lo || inPlay > key.hi) return false;
+            if (key.settles) return true;
+            most = std::min(inPlay + key.grows, key.cap);
+            inPlay += key.adds;
+            afterFirstKey = true;
+        } else if (isNew && !isKey) {
+            ++inPlay;
+        }
+        if (inPlay > most) return false;
+    }
+}
+
+void KeyCardFilter::Keep(const std::uint32_t* seeds, std::size_t count,
+                         std::vector<std::uint32_t>& kept) const
+{
+    if (!narrows_) {
+        kept.insert(kept.end(), seeds, seeds + count);
+        return;
+    }
+    if (Wide()) {
+        KeepWide(seeds, count, kept);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Keeps(seeds[i])) kept.push_back(seeds[i]);
+    }
+}
+
+#ifdef SOLITARIO_WIDE_DRAWS
+
+bool KeyCardFilter::Wide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+    return wide;
+}
+
+namespace {
+
+constexpr int LANES = 8;
+constexpr int WORD = 32;
+// Draws dealt to every seed in play before those decided are taken out and the rest packed
+// together: a seed decided early in a round idles until its end.
+constexpr int ROUND_DRAWS = 16;
+static_assert(KeyCardFilter::MOST_DRAWS % ROUND_DRAWS == 0);
+// Seeds dealt side by side, in rounds, until each is decided.
+constexpr std::size_t BATCH = 1024;
+// No key card within the most draws.
+constexpr std::uint8_t NO_KEY = 0xFF;
+static_assert(KeyCardFilter::MOST_DRAWS < NO_KEY);
+
+enum class Verdict : std::uint8_t { Open, Kept, Rejected };
+
+// A first key card's effect (KeyCardFilter::FirstKey) in every lane; `card` less one.
+struct WideKey {
+    __m256i card, lo, hi, settles, adds, grows, cap;
+};
+
+// What the wide loops need of the filter, with the sets of cards held as card c at bit c - 1.
+struct WideFilter {
+    std::array<WideKey, KeyCardFilter::MOST_KEYS> keys;
+    int keyCount = 0;
+    __m256i keysLow, keysHigh;  // cards 1..32, and 33..48
+    std::uint64_t counted = 0;
+    std::uint64_t uncounted = 0;
+    std::int32_t mostBeforeFirstKey = 0;
+    // The states that draw each key card, low..low + span: testing a state against them finds a
+    // key card without the card itself. The keys whose first turning up ends the deal are `ends`.
+    std::array<__m256i, KeyCardFilter::MOST_KEYS> stateLow, stateSpan;
+    std::array<__m256i, KeyCardFilter::MOST_KEYS> ends;  // all ones for those keys
+};
+
+__attribute__((target("avx2"))) inline __m256i Step(__m256i state)
+{
+    return _mm256_add_epi32(
+        _mm256_mullo_epi32(state, _mm256_set1_epi32(static_cast<std::int32_t>(SHUFFLE_MULTIPLIER))),
+        _mm256_set1_epi32(static_cast<std::int32_t>(SHUFFLE_INCREMENT)));
+}
+
+// The card a state draws less one (0..47), as DeckIndexOfState computes it: x * 48 >> 31 for
+// the state's top 31 bits x is x * 96 >> 32, the high half of a product the processor makes for
+// the even lanes and, shifted down, for the odd ones.
+__attribute__((target("avx2"))) inline __m256i CardLessOne(__m256i state)
+{
+    const __m256i times = _mm256_set1_epi64x(2 * DECK_SIZE);
+    const __m256i x = _mm256_srli_epi32(state, 1);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, times), WORD);
+    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(x, WORD), times);
+    constexpr int ODD_LANES = 0xAA;
+    return _mm256_blend_epi32(even, odd, ODD_LANES);
+}
+
+// Each lane's card as a set of one: a shift by 32 or more leaves nothing, so each word gets its
+// bit or none.
+struct WideBits {
+    __m256i low, high;
+};
+__attribute__((target("avx2"))) inline WideBits BitsOf(__m256i cardLessOne)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    return {_mm256_sllv_epi32(one, cardLessOne),
+            _mm256_sllv_epi32(one, _mm256_sub_epi32(cardLessOne, _mm256_set1_epi32(WORD)))};
+}
+
+// All ones in the lanes whose card is in the set.
+__attribute__((target("avx2"))) inline __m256i In(const WideBits& bits, __m256i low, __m256i high)
+{
+    const __m256i both = _mm256_or_si256(_mm256_and_si256(bits.low, low), _mm256_and_si256(bits.high, high));
+    return _mm256_xor_si256(_mm256_cmpeq_epi32(both, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+}
+
+// The first key card's effect by each lane's card, without a branch: a lane whose card is no
+// key card gets the first key's values, which the caller leaves unused.
+__attribute__((target("avx2"))) inline WideKey LookUp(const WideFilter& filter, __m256i card)
+{
+    WideKey key = filter.keys[0];
+    for (int k = 1; k < filter.keyCount; ++k) {
+        const WideKey& other = filter.keys[static_cast<std::size_t>(k)];
+        const __m256i is = _mm256_cmpeq_epi32(card, other.card);
+        key.lo = _mm256_blendv_epi8(key.lo, other.lo, is);
+        key.hi = _mm256_blendv_epi8(key.hi, other.hi, is);
+        key.settles = _mm256_blendv_epi8(key.settles, other.settles, is);
+        key.adds = _mm256_blendv_epi8(key.adds, other.adds, is);
+        key.grows = _mm256_blendv_epi8(key.grows, other.grows, is);
+        key.cap = _mm256_blendv_epi8(key.cap, other.cap, is);
+    }
+    return key;
+}
+
+template <typename Field>
+__attribute__((target("avx2"))) inline __m256i Load(const Field& field, std::size_t at)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(&field[at]));
+}
+template <typename Field>
+__attribute__((target("avx2"))) inline void Store(Field& field, std::size_t at, __m256i value)
+{
+    _mm256_store_si256(reinterpret_cast<__m256i*>(&field[at]), value);
+}
+
+// The state of eight lanes in the key-card loop.
+struct Deal {
+    __m256i state, seenLow, seenHigh, inPlay, most, after, live, kept;
+};
+
+// One draw of the key-card loop in every lane, as Keeps makes it.
+__attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal& deal)
+{
+    deal.state = Step(deal.state);
+    const __m256i card = CardLessOne(deal.state);
+    const WideBits bits = BitsOf(card);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i isNew = _mm256_cmpeq_epi32(
+        _mm256_or_si256(_mm256_and_si256(bits.low, deal.seenLow), _mm256_and_si256(bits.high, deal.seenHigh)),
+        zero);
+    const __m256i notKey = _mm256_cmpeq_epi32(
+        _mm256_or_si256(_mm256_and_si256(bits.low, filter.keysLow),
+                        _mm256_and_si256(bits.high, filter.keysHigh)),
+        zero);
+    deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
+    deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    // A new card in play counts: minus all ones is plus one.
+    deal.inPlay = _mm256_sub_epi32(deal.inPlay, _mm256_and_si256(isNew, notKey));
+    const __m256i event = _mm256_and_si256(_mm256_andnot_si256(notKey, isNew), deal.live);
+    const __m256i first = _mm256_andnot_si256(deal.after, event);
+    const WideKey key = LookUp(filter, card);
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(key.lo, deal.inPlay),
+                                            _mm256_cmpgt_epi32(deal.inPlay, key.hi));
+    const __m256i keepNow =
+        _mm256_or_si256(_mm256_and_si256(event, deal.after),
+                        _mm256_and_si256(_mm256_andnot_si256(outside, first), key.settles));
+    const __m256i nextMost = _mm256_min_epi32(_mm256_add_epi32(deal.inPlay, key.grows), key.cap);
+    deal.most = _mm256_blendv_epi8(deal.most, nextMost, first);
+    deal.inPlay = _mm256_add_epi32(deal.inPlay, _mm256_and_si256(first, key.adds));
+    deal.after = _mm256_or_si256(deal.after, first);
+    const __m256i reject =
+        _mm256_andnot_si256(keepNow, _mm256_or_si256(_mm256_and_si256(first, outside),
+                                                     _mm256_cmpgt_epi32(deal.inPlay, deal.most)));
+    deal.kept = _mm256_or_si256(deal.kept, keepNow);
+    deal.live = _mm256_andnot_si256(_mm256_or_si256(keepNow, reject), deal.live);
+}
+
+// Draw for lanes past their first key card: the next new key card keeps the seed.
+__attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& filter, Deal& deal)
+{
+    deal.state = Step(deal.state);
+    const WideBits bits = BitsOf(CardLessOne(deal.state));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i isNew = _mm256_cmpeq_epi32(
+        _mm256_or_si256(_mm256_and_si256(bits.low, deal.seenLow), _mm256_and_si256(bits.high, deal.seenHigh)),
+        zero);
+    const __m256i notKey = _mm256_cmpeq_epi32(
+        _mm256_or_si256(_mm256_and_si256(bits.low, filter.keysLow),
+                        _mm256_and_si256(bits.high, filter.keysHigh)),
+        zero);
+    deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
+    deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    deal.inPlay = _mm256_sub_epi32(deal.inPlay, _mm256_and_si256(isNew, notKey));
+    const __m256i keepNow = _mm256_and_si256(_mm256_andnot_si256(notKey, isNew), deal.live);
+    const __m256i reject = _mm256_andnot_si256(keepNow, _mm256_cmpgt_epi32(deal.inPlay, deal.most));
+    deal.kept = _mm256_or_si256(deal.kept, keepNow);
+    deal.live = _mm256_andnot_si256(_mm256_or_si256(keepNow, reject), deal.live);
+}
+
+// What a seed in play carries from round to round, field by field.
+struct Lanes {
+    alignas(32) std::array<std::uint32_t, BATCH> state;
+    alignas(32) std::array<std::uint32_t, BATCH> seenLow;
+    alignas(32) std::array<std::uint32_t, BATCH> seenHigh;
+    alignas(32) std::array<std::int32_t, BATCH> inPlay;
+    alignas(32) std::array<std::int32_t, BATCH> most;
+    alignas(32) std::array<std::int32_t, BATCH> after;
+    alignas(32) std::array<std::int32_t, BATCH> live;
+    alignas(32) std::array<std::int32_t, BATCH> kept;
+    std::array<std::uint32_t, BATCH> index;  // the seed's place in the batch
+};
+
+// The key-card loop from the first draw for every seed, eight at a time in rounds: the way for a
+// pattern whose count of cards in play can end a deal before its first key card.
+__attribute__((target("avx2"))) void DealFromStart(const WideFilter& filter, const std::uint32_t* seeds,
+                                                   std::size_t size, Lanes& lanes,
+                                                   std::array<Verdict, BATCH>& verdict)
+{
+    std::size_t open = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        lanes.state[i] = seeds[i];
+        lanes.seenLow[i] = static_cast<std::uint32_t>(filter.uncounted);
+        lanes.seenHigh[i] = static_cast<std::uint32_t>(filter.uncounted >> WORD);
+        lanes.inPlay[i] = 0;
+        lanes.most[i] = filter.mostBeforeFirstKey;
+        lanes.after[i] = 0;
+        lanes.live[i] = -1;
+        lanes.kept[i] = 0;
+        lanes.index[i] = static_cast<std::uint32_t>(i);
+        verdict[i] = Verdict::Open;
+    }
+    for (int draws = 0; open > 0; draws += ROUND_DRAWS) {
+        // The last vector's spare lanes stand idle.
+        for (std::size_t i = open; i % LANES != 0; ++i) {
+            lanes.live[i] = 0;
+            lanes.kept[i] = 0;
+        }
+        for (std::size_t v = 0; v < open; v += LANES) {
+            Deal deal{Load(lanes.state, v), Load(lanes.seenLow, v), Load(lanes.seenHigh, v),
+                      Load(lanes.inPlay, v), Load(lanes.most, v),   Load(lanes.after, v),
+                      Load(lanes.live, v),   Load(lanes.kept, v)};
+            for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(deal.live, deal.live); ++d) {
+                Draw(filter, deal);
+            }
+            Store(lanes.state, v, deal.state);
+            Store(lanes.seenLow, v, deal.seenLow);
+            Store(lanes.seenHigh, v, deal.seenHigh);
+            Store(lanes.inPlay, v, deal.inPlay);
+            Store(lanes.most, v, deal.most);
+            Store(lanes.after, v, deal.after);
+            Store(lanes.live, v, deal.live);
+            Store(lanes.kept, v, deal.kept);
+        }
+        // The decided ones out, the rest packed to the front in their order; with the most draws
+        // dealt, a seed still waiting for its first key card is kept.
+        const bool lastForFirstKey = draws + ROUND_DRAWS == KeyCardFilter::MOST_DRAWS;
+        std::size_t to = 0;
+        for (std::size_t i = 0; i < open; ++i) {
+            if (lanes.live[i] == 0 || (lastForFirstKey && lanes.after[i] == 0)) {
+                verdict[lanes.index[i]] = lanes.live[i] != 0 || lanes.kept[i] != 0 ? Verdict::Kept
+                                                                                 : Verdict::Rejected;
+                continue;
+            }
+            lanes.state[to] = lanes.state[i];
+            lanes.seenLow[to] = lanes.seenLow[i];
+            lanes.seenHigh[to] = lanes.seenHigh[i];
+            lanes.inPlay[to] = lanes.inPlay[i];
+            lanes.most[to] = lanes.most[i];
+            lanes.after[to] = lanes.after[i];
+            lanes.live[to] = -1;
+            lanes.kept[to] = 0;
+            lanes.index[to] = lanes.index[i];
+            ++to;
+        }
+        open = to;
+    }
+}
+
+// The draw of each seed's first key card, found by the states alone: ENDS when that card ends
+// the deal whatever the count, NO_KEY for none within the most draws. Eight seeds at a time, in
+// rounds; for a pattern whose count cannot end a deal before its first key card.
+constexpr std::uint8_t ENDS = NO_KEY - 1;
+static_assert(KeyCardFilter::MOST_DRAWS < ENDS);
+__attribute__((target("avx2"))) void FindFirstKeys(const WideFilter& filter, const std::uint32_t* seeds,
+                                                   std::size_t size, Lanes& lanes, std::uint8_t* firstDraw)
+{
+    // The fields of Lanes reused: the draws dealt in `inPlay`, whether the first key card ends
+    // the deal in `kept`.
+    std::size_t open = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        lanes.state[i] = seeds[i];
+        lanes.inPlay[i] = 0;
+        lanes.kept[i] = 0;
+        lanes.index[i] = static_cast<std::uint32_t>(i);
+    }
+    for (int draws = 0; open > 0 && draws < KeyCardFilter::MOST_DRAWS; draws += ROUND_DRAWS) {
+        for (std::size_t i = open; i % LANES != 0; ++i) lanes.live[i] = 0;
+        for (std::size_t i = 0; i < open; ++i) lanes.live[i] = -1;
+        for (std::size_t v = 0; v < open; v += LANES) {
+            __m256i state = Load(lanes.state, v);
+            __m256i dealt = Load(lanes.inPlay, v);
+            __m256i live = Load(lanes.live, v);
+            __m256i ends = Load(lanes.kept, v);
+            for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(live, live); ++d) {
+                state = Step(state);
+                __m256i any = _mm256_setzero_si256();
+                __m256i ending = _mm256_setzero_si256();
+                for (int k = 0; k < filter.keyCount; ++k) {
+                    // low <= state <= low + span, unsigned: the distance from low is its least.
+                    const auto at = static_cast<std::size_t>(k);
+                    const __m256i from = _mm256_sub_epi32(state, filter.stateLow[at]);
+                    const __m256i is = _mm256_cmpeq_epi32(_mm256_min_epu32(from, filter.stateSpan[at]), from);
+                    any = _mm256_or_si256(any, is);
+                    ending = _mm256_or_si256(ending, _mm256_and_si256(is, filter.ends[at]));
+                }
+                dealt = _mm256_sub_epi32(dealt, live);
+                ends = _mm256_or_si256(ends, _mm256_and_si256(ending, live));
+                live = _mm256_andnot_si256(any, live);
+            }
+            Store(lanes.state, v, state);
+            Store(lanes.inPlay, v, dealt);
+            Store(lanes.live, v, live);
+            Store(lanes.kept, v, ends);
+        }
+        // Every lane's answer written as if decided (an open one's is written again later), the
+        // open ones packed to the front in their order, without a branch on either.
+        std::size_t to = 0;
+        for (std::size_t i = 0; i < open; ++i) {
+            const std::uint32_t at = lanes.index[i];
+            firstDraw[at] = lanes.kept[i] != 0 ? ENDS : static_cast<std::uint8_t>(lanes.inPlay[i] - 1);
+            lanes.state[to] = lanes.state[i];
+            lanes.inPlay[to] = lanes.inPlay[i];
+            lanes.kept[to] = lanes.kept[i];
+            lanes.index[to] = at;
+            to += lanes.live[i] != 0 ? 1 : 0;
+        }
+        open = to;
+    }
+    for (std::size_t i = 0; i < open; ++i) firstDraw[lanes.index[i]] = NO_KEY;
+}
+
+// The key-card loop for eight seeds whose first key card turns up at the same draw: dealt to it
+// with no test on the way, counted, and on from it as Keeps goes.
+__attribute__((target("avx2,popcnt"))) void DealFromFirstKey(const WideFilter& filter,
+                                                            const std::uint32_t* seeds, int firstDraw,
+                                                            std::array<bool, LANES>& keptOut)
+{
+    Deal deal{};
+    deal.state = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seeds));
+    deal.seenLow = _mm256_set1_epi32(static_cast<std::int32_t>(filter.uncounted & 0xFFFFFFFFu));
+    deal.seenHigh = _mm256_set1_epi32(static_cast<std::int32_t>(filter.uncounted >> WORD));
+    for (int d = 0; d < firstDraw; ++d) {
+        deal.state = Step(deal.state);
+        const WideBits bits = BitsOf(CardLessOne(deal.state));
+        deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
+        deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    }
+    alignas(32) std::array<std::uint32_t, LANES> low;
+    alignas(32) std::array<std::uint32_t, LANES> high;
+    alignas(32) std::array<std::int32_t, LANES> inPlay;
+    Store(low, 0, deal.seenLow);
+    Store(high, 0, deal.seenHigh);
+    for (std::size_t i = 0; i < LANES; ++i) {
+        const std::uint64_t seen = low[i] | std::uint64_t{high[i]} << WORD;
+        inPlay[i] = __builtin_popcountll(seen & filter.counted);
+    }
+    deal.inPlay = Load(inPlay, 0);
+    deal.most = _mm256_set1_epi32(filter.mostBeforeFirstKey);
+    deal.after = _mm256_setzero_si256();
+    deal.live = _mm256_set1_epi32(-1);
+    deal.kept = _mm256_setzero_si256();
+    // The first key card, then on with it known: every card turns up in the end, so the loop
+    // ends.
+    Draw(filter, deal);
+    while (!_mm256_testz_si256(deal.live, deal.live)) DrawAfterFirstKey(filter, deal);
+    alignas(32) std::array<std::int32_t, LANES> kept;
+    Store(kept, 0, deal.kept);
+    for (std::size_t i = 0; i < LANES; ++i) keptOut[i] = kept[i] != 0;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t* seeds,
+                                                             std::size_t count,
+                                                             std::vector<std::uint32_t>& kept) const
+{
+    WideFilter filter;
+    filter.keyCount = keyCount_;
+    const std::uint64_t keys = keys_ >> 1;
+    filter.keysLow = _mm256_set1_epi32(static_cast<std::int32_t>(keys & 0xFFFFFFFFu));
+    filter.keysHigh = _mm256_set1_epi32(static_cast<std::int32_t>(keys >> WORD));
+    filter.uncounted = uncounted_ >> 1;
+    filter.counted = ~(uncounted_ | keys_) >> 1 & ((std::uint64_t{1} << DECK_SIZE) - 1);
+    filter.mostBeforeFirstKey = mostBeforeFirstKey_;
+    for (int k = 0; k < keyCount_; ++k) {
+        const FirstKey& key = firstKeys_[static_cast<std::size_t>(k)];
+        const auto at = static_cast<std::size_t>(k);
+        filter.keys[at] = {_mm256_set1_epi32(key.card - 1), _mm256_set1_epi32(key.lo),
+                           _mm256_set1_epi32(key.hi),       _mm256_set1_epi32(key.settles ? -1 : 0),
+                           _mm256_set1_epi32(key.adds),     _mm256_set1_epi32(key.grows),
+                           _mm256_set1_epi32(key.cap)};
+        // The states drawing card c: those whose top 31 bits x have x * 48 >> 31 == c - 1.
+        const auto lowest = [](int cardLessOne) {
+            const std::uint64_t x = ((std::uint64_t{static_cast<std::uint32_t>(cardLessOne)} << SHUFFLE_DRAW_BITS) +
+                                     DECK_SIZE - 1) / DECK_SIZE;
+            return x << 1;
+        };
+        const std::uint64_t low = lowest(key.card - 1);
+        const std::uint64_t end = lowest(key.card);
+        filter.stateLow[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
+        filter.stateSpan[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
+        filter.ends[at] = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
+    }
+    // Before its first key card a deal counts no more cards than there are to count: the count
+    // cannot end it there.
+    const bool countFree = mostBeforeFirstKey_ >= __builtin_popcountll(filter.counted);
+
+    const auto lanes = std::make_unique<Lanes>();
+    std::array<Verdict, BATCH> verdict;
+    if (!countFree) {
+        for (std::size_t start = 0; start < count; start += BATCH) {
+            const std::size_t size = std::min(BATCH, count - start);
+            DealFromStart(filter, seeds + start, size, *lanes, verdict);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (verdict[i] != Verdict::Rejected) kept.push_back(seeds[start + i]);
+            }
+        }
+        return;
+    }
+    // The seeds whose first key card leaves them open go on eight at a time with the same draw
+    // of it: enough of them at once that few groups are short.
+    constexpr std::size_t SORTED = 16 * BATCH;
+    std::vector<std::uint8_t> firstDraw(std::min(SORTED, count));
+    std::vector<std::uint16_t> byDraw(firstDraw.size());
+    std::vector<bool> keeps(firstDraw.size());
+    for (std::size_t start = 0; start < count; start += SORTED) {
+        const std::size_t size = std::min(SORTED, count - start);
+        for (std::size_t part = 0; part < size; part += BATCH) {
+            FindFirstKeys(filter, seeds + start + part, std::min(BATCH, size - part), *lanes,
+                          &firstDraw[part]);
+        }
+        std::array<std::size_t, MOST_DRAWS + 1> drawStart{};
+        for (std::size_t i = 0; i < size; ++i) {
+            keeps[i] = firstDraw[i] == NO_KEY;
+            if (firstDraw[i] < MOST_DRAWS) ++drawStart[firstDraw[i] + 1u];
+        }
+        for (std::size_t d = 1; d <= MOST_DRAWS; ++d) drawStart[d] += drawStart[d - 1];
+        std::array<std::size_t, MOST_DRAWS + 1> fill = drawStart;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (firstDraw[i] < MOST_DRAWS) byDraw[fill[firstDraw[i]]++] = static_cast<std::uint16_t>(i);
+        }
+        for (int d = 0; d < MOST_DRAWS; ++d) {
+            const std::size_t from = drawStart[static_cast<std::size_t>(d)];
+            const std::size_t to = drawStart[static_cast<std::size_t>(d) + 1];
+            for (std::size_t g = from; g < to; g += LANES) {
+                // A short group padded with its draw's first seed, whose answer is read once.
+                std::array<std::uint32_t, LANES> group;
+                for (std::size_t l = 0; l < LANES; ++l) {
+                    group[l] = seeds[start + byDraw[g + l < to ? g + l : from]];
+                }
+                std::array<bool, LANES> groupKeeps;
+                DealFromFirstKey(filter, group.data(), d, groupKeeps);
+                for (std::size_t l = 0; l < LANES && g + l < to; ++l) keeps[byDraw[g + l]] = groupKeeps[l];
+            }
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            if (keeps[i]) kept.push_back(seeds[start + i]);
+        }
+    }
+}
+
+#else
+
+bool KeyCardFilter::Wide() { return false; }
+
+void KeyCardFilter::KeepWide(const std::uint32_t* seeds, std::size_t count,
+                             std::vector<std::uint32_t>& kept) const
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Keeps(seeds[i])) kept.push_back(seeds[i]);
+    }
+}
+
+#endif
+
+}  // namespace solitario::pista

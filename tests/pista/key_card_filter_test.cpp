@@ -1,0 +1,124 @@
+#include "pista/key_card_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pista/day_seeds.h"
+#include "played_games.h"
+
+namespace solitario::pista {
+namespace {
+
+using testing::DayMilliseconds;
+using testing::GameOver;
+using testing::NewGameOfSeed;
+using testing::RandomClick;
+using testing::ScreenModel;
+
+// One record of a game's middle, as the companion meets a game already under way.
+struct MiddleRecord {
+    std::string where;
+    std::uint32_t seed = 0;
+    ScreenRecord record;
+};
+
+// Games played to their middle at random (with always-play's clicks most of the time, as a player
+// would) and by always-play alone, each seen in one record with a card turned in its pass: the
+// records a search through the whole day starts from.
+std::vector<MiddleRecord> MiddleRecords()
+{
+    std::vector<MiddleRecord> records;
+    const struct {
+        double randomShare;  // clicks made at random, the rest as always-play makes them
+        int clicks;
+    } players[] = {{0.3, 40}, {0.3, 80}, {0.3, 150}, {0.0, 80}, {0.0, 120}};
+    for (const auto& player : players) {
+        for (const int ms : DayMilliseconds(4, 131)) {
+            const std::uint32_t seed = SeedOfMs(ms);
+            GameState state = NewGameOfSeed(seed);
+            ScreenModel model(state);
+            std::mt19937 random(static_cast<unsigned>(ms));
+            for (int click = 0; !GameOver(model.screen) &&
+                                (click < player.clicks || model.screen.cardsTurned == 0);
+                 ++click) {
+                model.Click(state, RandomClick(state, random, player.randomShare));
+            }
+            if (GameOver(model.screen)) continue;
+            records.push_back({"ms " + std::to_string(ms) + ", " + std::to_string(player.clicks) +
+                                   " clicks, random share " + std::to_string(player.randomShare),
+                               seed, model.screen});
+        }
+    }
+    return records;
+}
+
+// The filter only saves the search work: every seed that fits a record's pattern passes it, on
+// the wide registers and without them alike, over stretches of the day's seeds where they are one
+// millisecond apart and where they are consecutive bit patterns.
+TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
+{
+    constexpr int STRETCH_MS = 40000;
+    const int stretches[] = {2 * MS_PER_HOUR, 13 * MS_PER_HOUR};
+    long seeds = 0;
+    long fitting = 0;
+    long kept = 0;
+    long narrowing = 0;
+    const std::vector<MiddleRecord> records = MiddleRecords();
+    ASSERT_GE(records.size(), 15u);
+    for (const MiddleRecord& middle : records) {
+        const DealPattern pattern = PatternOf({middle.record});
+        const KeyCardFilter filter(pattern);
+        if (!filter.Narrows()) continue;
+        ++narrowing;
+        for (const int firstMs : stretches) {
+            std::vector<std::uint32_t> stretch;
+            ForEachSeed(firstMs, firstMs + STRETCH_MS, [&](std::uint32_t seed) { stretch.push_back(seed); });
+            // The game's own deal among them.
+            stretch.push_back(middle.seed);
+            std::vector<std::uint32_t> keptWide;
+            filter.Keep(stretch.data(), stretch.size(), keptWide);
+            std::size_t next = 0;  // the kept seeds come in the stretch's order
+            for (const std::uint32_t seed : stretch) {
+                const bool keeps = filter.Keeps(seed);
+                const bool keptHere = next < keptWide.size() && keptWide[next] == seed;
+                if (keptHere) ++next;
+                ASSERT_EQ(keptHere, keeps) << middle.where << ": seed " << seed;
+                if (FitsPattern(seed, pattern)) {
+                    ++fitting;
+                    ASSERT_TRUE(keeps) << middle.where << ": seed " << seed << " fits";
+                }
+            }
+            ASSERT_EQ(next, keptWide.size()) << middle.where;
+            seeds += static_cast<long>(stretch.size());
+            kept += static_cast<long>(keptWide.size());
+        }
+    }
+    // Nearly every record of a middle pins no row and so is the filter's to narrow; enough seeds
+    // fit for the check to mean something, and the filter does its work.
+    EXPECT_GE(narrowing * 10, static_cast<long>(records.size()) * 8) << narrowing;
+    EXPECT_GT(fitting, 1000) << fitting;
+    EXPECT_LT(kept * 5, seeds) << kept << " of " << seeds;
+}
+
+// A pattern that pins rows, or that names no key card, is left to the pattern itself.
+TEST(KeyCardFilterTest, StandsAsideWhereItKnowsNothing)
+{
+    GameState state = NewGameOfSeed(SeedOfMs(5 * MS_PER_HOUR));
+    ScreenModel model(state);
+    const ScreenRecord fresh = model.screen;
+    model.Click(state, Click::Stock);
+    const std::uint32_t seeds[] = {1, 2, 3, 0x47000000u};
+    for (const DealPattern& pattern : {PatternOf({fresh}), PatternOf({fresh, model.screen})}) {
+        const KeyCardFilter filter(pattern);
+        EXPECT_FALSE(filter.Narrows());
+        std::vector<std::uint32_t> kept;
+        filter.Keep(seeds, std::size(seeds), kept);
+        EXPECT_EQ(kept, std::vector<std::uint32_t>(std::begin(seeds), std::end(seeds)));
+    }
+}
+
+}  // namespace
+}  // namespace solitario::pista
