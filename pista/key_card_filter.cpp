@@ -73,7 +73,11 @@ KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
         }
         key.cap = highest;
     }
-    narrows_ = true;
+    // Before its first key card a deal counts no more cards than there are to count: where the
+    // count can end a deal sooner, it ends most of them within a few draws, which the pattern's
+    // own loop does as fast.
+    const std::uint64_t counted = ~(uncounted_ | keys_) & ((Bit(DECK_SIZE) << 1) - Bit(1));
+    narrows_ = mostBeforeFirstKey_ >= __builtin_popcountll(counted);
 }
 
 const KeyCardFilter::FirstKey& KeyCardFilter::FirstKeyOf(int card) const
@@ -155,8 +159,6 @@ constexpr std::size_t BATCH = 1024;
 // No key card within the most draws.
 constexpr std::uint8_t NO_KEY = 0xFF;
 static_assert(KeyCardFilter::MOST_DRAWS < NO_KEY);
-
-enum class Verdict : std::uint8_t { Open, Kept, Rejected };
 
 // A first key card's effect (KeyCardFilter::FirstKey) in every lane; `card` less one.
 struct WideKey {
@@ -309,110 +311,61 @@ __attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& 
     deal.live = _mm256_andnot_si256(_mm256_or_si256(keepNow, reject), deal.live);
 }
 
-// What a seed in play carries from round to round, field by field.
-struct Lanes {
-    alignas(32) std::array<std::uint32_t, BATCH> state;
-    alignas(32) std::array<std::uint32_t, BATCH> seenLow;
-    alignas(32) std::array<std::uint32_t, BATCH> seenHigh;
-    alignas(32) std::array<std::int32_t, BATCH> inPlay;
-    alignas(32) std::array<std::int32_t, BATCH> most;
-    alignas(32) std::array<std::int32_t, BATCH> after;
-    alignas(32) std::array<std::int32_t, BATCH> live;
-    alignas(32) std::array<std::int32_t, BATCH> kept;
-    std::array<std::uint32_t, BATCH> index;  // the seed's place in the batch
+// For each set of eight lanes (a mask), the lanes in it packed to the front: the order in which
+// a permutation takes them.
+struct PackOrder {
+    alignas(32) std::array<std::array<std::int32_t, LANES>, 1 << LANES> lanes{};
 };
 
-// The key-card loop from the first draw for every seed, eight at a time in rounds: the way for a
-// pattern whose count of cards in play can end a deal before its first key card.
-__attribute__((target("avx2"))) void DealFromStart(const WideFilter& filter, const std::uint32_t* seeds,
-                                                   std::size_t size, Lanes& lanes,
-                                                   std::array<Verdict, BATCH>& verdict)
+const PackOrder& Packing()
 {
-    std::size_t open = size;
-    for (std::size_t i = 0; i < size; ++i) {
-        lanes.state[i] = seeds[i];
-        lanes.seenLow[i] = static_cast<std::uint32_t>(filter.uncounted);
-        lanes.seenHigh[i] = static_cast<std::uint32_t>(filter.uncounted >> WORD);
-        lanes.inPlay[i] = 0;
-        lanes.most[i] = filter.mostBeforeFirstKey;
-        lanes.after[i] = 0;
-        lanes.live[i] = -1;
-        lanes.kept[i] = 0;
-        lanes.index[i] = static_cast<std::uint32_t>(i);
-        verdict[i] = Verdict::Open;
-    }
-    for (int draws = 0; open > 0; draws += ROUND_DRAWS) {
-        // The last vector's spare lanes stand idle.
-        for (std::size_t i = open; i % LANES != 0; ++i) {
-            lanes.live[i] = 0;
-            lanes.kept[i] = 0;
-        }
-        for (std::size_t v = 0; v < open; v += LANES) {
-            Deal deal{Load(lanes.state, v), Load(lanes.seenLow, v), Load(lanes.seenHigh, v),
-                      Load(lanes.inPlay, v), Load(lanes.most, v),   Load(lanes.after, v),
-                      Load(lanes.live, v),   Load(lanes.kept, v)};
-            for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(deal.live, deal.live); ++d) {
-                Draw(filter, deal);
+    static const PackOrder order = [] {
+        PackOrder made;
+        for (std::size_t mask = 0; mask < made.lanes.size(); ++mask) {
+            std::size_t to = 0;
+            for (std::int32_t lane = 0; lane < LANES; ++lane) {
+                if ((mask >> lane & 1) != 0) made.lanes[mask][to++] = lane;
             }
-            Store(lanes.state, v, deal.state);
-            Store(lanes.seenLow, v, deal.seenLow);
-            Store(lanes.seenHigh, v, deal.seenHigh);
-            Store(lanes.inPlay, v, deal.inPlay);
-            Store(lanes.most, v, deal.most);
-            Store(lanes.after, v, deal.after);
-            Store(lanes.live, v, deal.live);
-            Store(lanes.kept, v, deal.kept);
         }
-        // The decided ones out, the rest packed to the front in their order; with the most draws
-        // dealt, a seed still waiting for its first key card is kept.
-        const bool lastForFirstKey = draws + ROUND_DRAWS == KeyCardFilter::MOST_DRAWS;
-        std::size_t to = 0;
-        for (std::size_t i = 0; i < open; ++i) {
-            if (lanes.live[i] == 0 || (lastForFirstKey && lanes.after[i] == 0)) {
-                verdict[lanes.index[i]] = lanes.live[i] != 0 || lanes.kept[i] != 0 ? Verdict::Kept
-                                                                                 : Verdict::Rejected;
-                continue;
-            }
-            lanes.state[to] = lanes.state[i];
-            lanes.seenLow[to] = lanes.seenLow[i];
-            lanes.seenHigh[to] = lanes.seenHigh[i];
-            lanes.inPlay[to] = lanes.inPlay[i];
-            lanes.most[to] = lanes.most[i];
-            lanes.after[to] = lanes.after[i];
-            lanes.live[to] = -1;
-            lanes.kept[to] = 0;
-            lanes.index[to] = lanes.index[i];
-            ++to;
-        }
-        open = to;
-    }
+        return made;
+    }();
+    return order;
 }
+
+// What a seed looking for its first key card carries from round to round.
+struct Lanes {
+    alignas(32) std::array<std::uint32_t, BATCH + LANES> state;
+    alignas(32) std::array<std::int32_t, BATCH + LANES> dealt;
+    alignas(32) std::array<std::int32_t, BATCH + LANES> index;  // the seed's place in the batch
+};
 
 // The draw of each seed's first key card, found by the states alone: ENDS when that card ends
 // the deal whatever the count, NO_KEY for none within the most draws. Eight seeds at a time, in
-// rounds; for a pattern whose count cannot end a deal before its first key card.
+// rounds; the seeds decided in a round are taken out and the rest packed together.
 constexpr std::uint8_t ENDS = NO_KEY - 1;
 static_assert(KeyCardFilter::MOST_DRAWS < ENDS);
-__attribute__((target("avx2"))) void FindFirstKeys(const WideFilter& filter, const std::uint32_t* seeds,
-                                                   std::size_t size, Lanes& lanes, std::uint8_t* firstDraw)
+__attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filter,
+                                                          const std::uint32_t* seeds, std::size_t size,
+                                                          Lanes& lanes, std::uint8_t* firstDraw)
 {
-    // The fields of Lanes reused: the draws dealt in `inPlay`, whether the first key card ends
-    // the deal in `kept`.
+    const PackOrder& packing = Packing();
+    const __m256i laneNumber = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     std::size_t open = size;
     for (std::size_t i = 0; i < size; ++i) {
         lanes.state[i] = seeds[i];
-        lanes.inPlay[i] = 0;
-        lanes.kept[i] = 0;
-        lanes.index[i] = static_cast<std::uint32_t>(i);
+        lanes.dealt[i] = 0;
+        lanes.index[i] = static_cast<std::int32_t>(i);
     }
     for (int draws = 0; open > 0 && draws < KeyCardFilter::MOST_DRAWS; draws += ROUND_DRAWS) {
-        for (std::size_t i = open; i % LANES != 0; ++i) lanes.live[i] = 0;
-        for (std::size_t i = 0; i < open; ++i) lanes.live[i] = -1;
+        std::size_t to = 0;
         for (std::size_t v = 0; v < open; v += LANES) {
             __m256i state = Load(lanes.state, v);
-            __m256i dealt = Load(lanes.inPlay, v);
-            __m256i live = Load(lanes.live, v);
-            __m256i ends = Load(lanes.kept, v);
+            __m256i dealt = Load(lanes.dealt, v);
+            const __m256i index = Load(lanes.index, v);
+            // The last vector's spare lanes stand idle.
+            const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(open - v)), laneNumber);
+            __m256i live = inUse;
+            __m256i ends = _mm256_setzero_si256();
             for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(live, live); ++d) {
                 state = Step(state);
                 __m256i any = _mm256_setzero_si256();
@@ -429,22 +382,27 @@ __attribute__((target("avx2"))) void FindFirstKeys(const WideFilter& filter, con
                 ends = _mm256_or_si256(ends, _mm256_and_si256(ending, live));
                 live = _mm256_andnot_si256(any, live);
             }
-            Store(lanes.state, v, state);
-            Store(lanes.inPlay, v, dealt);
-            Store(lanes.live, v, live);
-            Store(lanes.kept, v, ends);
-        }
-        // Every lane's answer written as if decided (an open one's is written again later), the
-        // open ones packed to the front in their order, without a branch on either.
-        std::size_t to = 0;
-        for (std::size_t i = 0; i < open; ++i) {
-            const std::uint32_t at = lanes.index[i];
-            firstDraw[at] = lanes.kept[i] != 0 ? ENDS : static_cast<std::uint8_t>(lanes.inPlay[i] - 1);
-            lanes.state[to] = lanes.state[i];
-            lanes.inPlay[to] = lanes.inPlay[i];
-            lanes.kept[to] = lanes.kept[i];
-            lanes.index[to] = at;
-            to += lanes.live[i] != 0 ? 1 : 0;
+            const auto liveMask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(live)));
+            auto decided = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inUse))) & ~liveMask;
+            if (decided != 0) {
+                alignas(32) std::array<std::int32_t, LANES> decidedDealt;
+                alignas(32) std::array<std::int32_t, LANES> decidedEnds;
+                alignas(32) std::array<std::int32_t, LANES> decidedIndex;
+                Store(decidedDealt, 0, dealt);
+                Store(decidedEnds, 0, ends);
+                Store(decidedIndex, 0, index);
+                for (; decided != 0; decided &= decided - 1) {
+                    const auto lane = static_cast<std::size_t>(__builtin_ctz(decided));
+                    firstDraw[decidedIndex[lane]] =
+                        decidedEnds[lane] != 0 ? ENDS : static_cast<std::uint8_t>(decidedDealt[lane] - 1);
+                }
+            }
+            // The open lanes packed down: `to` never passes `v`, so nothing unread is written over.
+            const __m256i order = Load(packing.lanes[liveMask], 0);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.state[to]), _mm256_permutevar8x32_epi32(state, order));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.dealt[to]), _mm256_permutevar8x32_epi32(dealt, order));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.index[to]), _mm256_permutevar8x32_epi32(index, order));
+            to += static_cast<std::size_t>(__builtin_popcount(liveMask));
         }
         open = to;
     }
@@ -523,44 +481,29 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         filter.stateSpan[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
         filter.ends[at] = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
     }
-    // Before its first key card a deal counts no more cards than there are to count: the count
-    // cannot end it there.
-    const bool countFree = mostBeforeFirstKey_ >= __builtin_popcountll(filter.counted);
-
     const auto lanes = std::make_unique<Lanes>();
-    std::array<Verdict, BATCH> verdict;
-    if (!countFree) {
-        for (std::size_t start = 0; start < count; start += BATCH) {
-            const std::size_t size = std::min(BATCH, count - start);
-            DealFromStart(filter, seeds + start, size, *lanes, verdict);
-            for (std::size_t i = 0; i < size; ++i) {
-                if (verdict[i] != Verdict::Rejected) kept.push_back(seeds[start + i]);
-            }
-        }
-        return;
-    }
     // The seeds whose first key card leaves them open go on eight at a time with the same draw
     // of it: enough of them at once that few groups are short.
     constexpr std::size_t SORTED = 16 * BATCH;
     std::vector<std::uint8_t> firstDraw(std::min(SORTED, count));
     std::vector<std::uint16_t> byDraw(firstDraw.size());
-    std::vector<bool> keeps(firstDraw.size());
+    std::vector<std::uint8_t> keeps(firstDraw.size());
     for (std::size_t start = 0; start < count; start += SORTED) {
         const std::size_t size = std::min(SORTED, count - start);
         for (std::size_t part = 0; part < size; part += BATCH) {
             FindFirstKeys(filter, seeds + start + part, std::min(BATCH, size - part), *lanes,
                           &firstDraw[part]);
         }
-        std::array<std::size_t, MOST_DRAWS + 1> drawStart{};
+        // Sorted by draw (ENDS and NO_KEY after every draw, where nothing reads them).
+        constexpr std::size_t VALUES = 1 << 8;
+        std::array<std::size_t, VALUES + 1> drawStart{};
         for (std::size_t i = 0; i < size; ++i) {
-            keeps[i] = firstDraw[i] == NO_KEY;
-            if (firstDraw[i] < MOST_DRAWS) ++drawStart[firstDraw[i] + 1u];
+            keeps[i] = firstDraw[i] == NO_KEY ? 1 : 0;
+            ++drawStart[firstDraw[i] + 1u];
         }
-        for (std::size_t d = 1; d <= MOST_DRAWS; ++d) drawStart[d] += drawStart[d - 1];
-        std::array<std::size_t, MOST_DRAWS + 1> fill = drawStart;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (firstDraw[i] < MOST_DRAWS) byDraw[fill[firstDraw[i]]++] = static_cast<std::uint16_t>(i);
-        }
+        for (std::size_t d = 1; d <= VALUES; ++d) drawStart[d] += drawStart[d - 1];
+        std::array<std::size_t, VALUES + 1> fill = drawStart;
+        for (std::size_t i = 0; i < size; ++i) byDraw[fill[firstDraw[i]]++] = static_cast<std::uint16_t>(i);
         for (int d = 0; d < MOST_DRAWS; ++d) {
             const std::size_t from = drawStart[static_cast<std::size_t>(d)];
             const std::size_t to = drawStart[static_cast<std::size_t>(d) + 1];
@@ -572,11 +515,11 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
                 }
                 std::array<bool, LANES> groupKeeps;
                 DealFromFirstKey(filter, group.data(), d, groupKeeps);
-                for (std::size_t l = 0; l < LANES && g + l < to; ++l) keeps[byDraw[g + l]] = groupKeeps[l];
+                for (std::size_t l = 0; l < LANES && g + l < to; ++l) keeps[byDraw[g + l]] = groupKeeps[l] ? 1 : 0;
             }
         }
         for (std::size_t i = 0; i < size; ++i) {
-            if (keeps[i]) kept.push_back(seeds[start + i]);
+            if (keeps[i] != 0) kept.push_back(seeds[start + i]);
         }
     }
 }

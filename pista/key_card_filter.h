@@ -19,7 +19,8 @@ public:
     explicit KeyCardFilter(const DealPattern& pattern);
 
     // Whether the filter narrows anything: not for a pattern that pins rows (the pins reject
-    // sooner) or names no key card, nor for one whose key cards act in a way it does not know.
+    // sooner) or names no key card, nor for one whose key cards act in a way it does not know,
+    // nor where the count of cards in play can end a deal before its first key card.
     bool Narrows() const { return narrows_; }
 
     // Appends to `kept`, in their order, the seeds of seeds[0..count) that may fit the pattern:

@@ -27,29 +27,31 @@ struct MiddleRecord {
 
 // Games played to their middle at random (with always-play's clicks most of the time, as a player
 // would) and by always-play alone, each seen in one record with a card turned in its pass: the
-// records a search through the whole day starts from.
+// first record after so many clicks whose pattern the filter narrows, the slow case of a search
+// through the whole day.
 std::vector<MiddleRecord> MiddleRecords()
 {
+    constexpr int MORE_CLICKS = 200;  // clicks allowed past the given ones to reach such a record
     std::vector<MiddleRecord> records;
     const struct {
         double randomShare;  // clicks made at random, the rest as always-play makes them
         int clicks;
-    } players[] = {{0.3, 40}, {0.3, 80}, {0.3, 150}, {0.0, 80}, {0.0, 120}};
+    } players[] = {{0.1, 60}, {0.1, 150}, {0.0, 80}, {0.0, 120}};
     for (const auto& player : players) {
-        for (const int ms : DayMilliseconds(4, 131)) {
+        for (const int ms : DayMilliseconds(6, 131)) {
             const std::uint32_t seed = SeedOfMs(ms);
             GameState state = NewGameOfSeed(seed);
             ScreenModel model(state);
             std::mt19937 random(static_cast<unsigned>(ms));
-            for (int click = 0; !GameOver(model.screen) &&
-                                (click < player.clicks || model.screen.cardsTurned == 0);
-                 ++click) {
+            for (int click = 0; !GameOver(model.screen) && click < player.clicks + MORE_CLICKS; ++click) {
                 model.Click(state, RandomClick(state, random, player.randomShare));
+                if (click + 1 < player.clicks || GameOver(model.screen)) continue;
+                if (!KeyCardFilter(PatternOf({model.screen})).Narrows()) continue;
+                records.push_back({"ms " + std::to_string(ms) + ", click " + std::to_string(click + 1) +
+                                       ", random share " + std::to_string(player.randomShare),
+                                   seed, model.screen});
+                break;
             }
-            if (GameOver(model.screen)) continue;
-            records.push_back({"ms " + std::to_string(ms) + ", " + std::to_string(player.clicks) +
-                                   " clicks, random share " + std::to_string(player.randomShare),
-                               seed, model.screen});
         }
     }
     return records;
@@ -65,14 +67,11 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
     long seeds = 0;
     long fitting = 0;
     long kept = 0;
-    long narrowing = 0;
     const std::vector<MiddleRecord> records = MiddleRecords();
     ASSERT_GE(records.size(), 15u);
     for (const MiddleRecord& middle : records) {
         const DealPattern pattern = PatternOf({middle.record});
         const KeyCardFilter filter(pattern);
-        if (!filter.Narrows()) continue;
-        ++narrowing;
         for (const int firstMs : stretches) {
             std::vector<std::uint32_t> stretch;
             ForEachSeed(firstMs, firstMs + STRETCH_MS, [&](std::uint32_t seed) { stretch.push_back(seed); });
@@ -96,9 +95,7 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
             kept += static_cast<long>(keptWide.size());
         }
     }
-    // Nearly every record of a middle pins no row and so is the filter's to narrow; enough seeds
-    // fit for the check to mean something, and the filter does its work.
-    EXPECT_GE(narrowing * 10, static_cast<long>(records.size()) * 8) << narrowing;
+    // Enough seeds fit for the check to mean something, and the filter does its work.
     EXPECT_GT(fitting, 1000) << fitting;
     EXPECT_LT(kept * 5, seeds) << kept << " of " << seeds;
 }
