@@ -73,23 +73,48 @@ KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
         }
         key.cap = highest;
     }
-    // Before its first key card a deal counts no more cards than there are to count: where the
-    // count can end a deal sooner, it ends most of them within a few draws, which the pattern's
-    // own loop does as fast.
+    // The second key card: the counts before it that the walk lets on after any count it let on
+    // at the first, as one range (the walk's checks hold the count to bounds, so the range lets
+    // on nothing the walk would stop but the few counts between two it lets on).
+    for (int a = 0; a < keyCount_; ++a) {
+        const FirstKey& first = firstKeys_[static_cast<std::size_t>(a)];
+        if (first.hi < first.lo || first.settles) continue;
+        for (int b = 0; b < keyCount_; ++b) {
+            if (b == a) continue;
+            const int card = firstKeys_[static_cast<std::size_t>(b)].card;
+            Range& range = secondKeys_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            range = {DECK_SIZE + 1, -1};
+            for (int before = first.lo; before <= first.hi; ++before) {
+                PatternWalk walk(pattern);
+                walk.inPlay = before;
+                walk.Dealt(first.card, first.adds == 0);
+                for (int count = before + first.adds; count <= DECK_SIZE; ++count) {
+                    PatternWalk second = walk;
+                    second.inPlay = count;
+                    if (!second.Dealt(card, (pattern.played & Bit(card)) != 0)) continue;
+                    range.lo = std::min(range.lo, count);
+                    range.hi = std::max(range.hi, count);
+                }
+            }
+        }
+    }
+    // Where the count of cards in play allows few of them before the first key card, it ends
+    // most deals within a few draws, and the pattern's own loop does that as fast; the filter is
+    // for the records that allow most of the cards there are to count.
     const std::uint64_t counted = ~(uncounted_ | keys_) & ((Bit(DECK_SIZE) << 1) - Bit(1));
-    narrows_ = mostBeforeFirstKey_ >= __builtin_popcountll(counted);
+    narrows_ = mostBeforeFirstKey_ * 2 >= __builtin_popcountll(counted);
 }
 
-const KeyCardFilter::FirstKey& KeyCardFilter::FirstKeyOf(int card) const
+int KeyCardFilter::KeyOf(int card) const
 {
     int k = 0;
     while (k + 1 < keyCount_ && firstKeys_[static_cast<std::size_t>(k)].card != card) ++k;
-    return firstKeys_[static_cast<std::size_t>(k)];
+    return k;
 }
 
 // The key-card loop of the pattern, to the second key card: before the first, no more cards in
 // play than the fresh walk allows; the first as the walk decides it; then no more than it allows
-// until the next key card, where the filter keeps the seed and leaves the rest to the pattern.
+// until the next key card, whose count the walk must let on; the rest is the pattern's.
 // Every card turns up in the end (the generator goes through all its states), so the loop ends;
 // a seed with no key card within the most draws is kept.
 bool KeyCardFilter::Keeps(std::uint32_t seed) const
@@ -100,6 +125,7 @@ bool KeyCardFilter::Keeps(std::uint32_t seed) const
     std::int32_t inPlay = 0;
     std::int32_t most = mostBeforeFirstKey_;
     bool afterFirstKey = false;
+    int firstKey = 0;
     for (int draw = 0;; ++draw) {
         if (!afterFirstKey && draw == MOST_DRAWS) return true;
         const int card = DrawDeckIndex(state);
@@ -108,8 +134,12 @@ bool KeyCardFilter::Keeps(std::uint32_t seed) const
         const bool isKey = (keys_ & bit) != 0;
         seen |= bit;
         if (isKey && isNew) {
-            if (afterFirstKey) return true;
-            const FirstKey& key = FirstKeyOf(card);
+            if (afterFirstKey) {
+                const Range& range = secondKeys_[static_cast<std::size_t>(firstKey)][static_cast<std::size_t>(KeyOf(card))];
+                return inPlay >= range.lo && inPlay <= range.hi;
+            }
+            firstKey = KeyOf(card);
+            const FirstKey& key = firstKeys_[static_cast<std::size_t>(firstKey)];
             if (inPlay < key.lo || inPlay > key.hi) return false;
             if (key.settles) return true;
             most = std::min(inPlay + key.grows, key.cap);
@@ -177,6 +207,10 @@ struct WideFilter {
     // key card without the card itself. The keys whose first turning up ends the deal are `ends`.
     std::array<__m256i, KeyCardFilter::MOST_KEYS> stateLow, stateSpan;
     std::array<__m256i, KeyCardFilter::MOST_KEYS> ends;  // all ones for those keys
+    // The second key card's ranges by the two keys' places, and each card's place (by card less
+    // one; 0 for a card that is no key).
+    std::array<std::array<KeyCardFilter::Range, KeyCardFilter::MOST_KEYS>, KeyCardFilter::MOST_KEYS> secondKeys;
+    std::array<std::size_t, DECK_SIZE> keyOfCard{};
 };
 
 __attribute__((target("avx2"))) inline __m256i Step(__m256i state)
@@ -250,6 +284,8 @@ __attribute__((target("avx2"))) inline void Store(Field& field, std::size_t at, 
 // The state of eight lanes in the key-card loop.
 struct Deal {
     __m256i state, seenLow, seenHigh, inPlay, most, after, live, kept;
+    // At the second key card: its card less one and the count before it.
+    __m256i secondCard, secondCount;
 };
 
 // One draw of the key-card loop in every lane, as Keeps makes it.
@@ -293,7 +329,8 @@ __attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal&
 __attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& filter, Deal& deal)
 {
     deal.state = Step(deal.state);
-    const WideBits bits = BitsOf(CardLessOne(deal.state));
+    const __m256i card = CardLessOne(deal.state);
+    const WideBits bits = BitsOf(card);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i isNew = _mm256_cmpeq_epi32(
         _mm256_or_si256(_mm256_and_si256(bits.low, deal.seenLow), _mm256_and_si256(bits.high, deal.seenHigh)),
@@ -304,8 +341,12 @@ __attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& 
         zero);
     deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
     deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    // The count before a key card is the one its check reads: taken before this draw counts.
+    const __m256i before = deal.inPlay;
     deal.inPlay = _mm256_sub_epi32(deal.inPlay, _mm256_and_si256(isNew, notKey));
     const __m256i keepNow = _mm256_and_si256(_mm256_andnot_si256(notKey, isNew), deal.live);
+    deal.secondCard = _mm256_blendv_epi8(deal.secondCard, card, keepNow);
+    deal.secondCount = _mm256_blendv_epi8(deal.secondCount, before, keepNow);
     const __m256i reject = _mm256_andnot_si256(keepNow, _mm256_cmpgt_epi32(deal.inPlay, deal.most));
     deal.kept = _mm256_or_si256(deal.kept, keepNow);
     deal.live = _mm256_andnot_si256(_mm256_or_si256(keepNow, reject), deal.live);
@@ -339,9 +380,10 @@ struct Lanes {
     alignas(32) std::array<std::int32_t, BATCH + LANES> index;  // the seed's place in the batch
 };
 
-// The draw of each seed's first key card, found by the states alone: ENDS when that card ends
-// the deal whatever the count, NO_KEY for none within the most draws. Eight seeds at a time, in
-// rounds; the seeds decided in a round are taken out and the rest packed together.
+// The draw of each seed's first key card, found by the states alone, whatever the count before
+// it: ENDS when that card ends the deal whatever the count, NO_KEY for none within the most draws; firstDraw[size] is written
+// over at will. Eight seeds at a time, in rounds; the seeds decided in a round are taken out and
+// the rest packed together.
 constexpr std::uint8_t ENDS = NO_KEY - 1;
 static_assert(KeyCardFilter::MOST_DRAWS < ENDS);
 __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filter,
@@ -382,21 +424,19 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
                 ends = _mm256_or_si256(ends, _mm256_and_si256(ending, live));
                 live = _mm256_andnot_si256(any, live);
             }
-            const auto liveMask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(live)));
-            auto decided = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(inUse))) & ~liveMask;
-            if (decided != 0) {
-                alignas(32) std::array<std::int32_t, LANES> decidedDealt;
-                alignas(32) std::array<std::int32_t, LANES> decidedEnds;
-                alignas(32) std::array<std::int32_t, LANES> decidedIndex;
-                Store(decidedDealt, 0, dealt);
-                Store(decidedEnds, 0, ends);
-                Store(decidedIndex, 0, index);
-                for (; decided != 0; decided &= decided - 1) {
-                    const auto lane = static_cast<std::size_t>(__builtin_ctz(decided));
-                    firstDraw[decidedIndex[lane]] =
-                        decidedEnds[lane] != 0 ? ENDS : static_cast<std::uint8_t>(decidedDealt[lane] - 1);
-                }
+            // Every lane's answer written as if it were decided, an open lane's to be written
+            // again, a spare lane's to the slot past the batch: no branch on either.
+            const __m256i answer = _mm256_blendv_epi8(_mm256_sub_epi32(dealt, _mm256_set1_epi32(1)),
+                                                      _mm256_set1_epi32(ENDS), ends);
+            const __m256i slot = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<std::int32_t>(size)), index, inUse);
+            alignas(32) std::array<std::int32_t, LANES> answers;
+            alignas(32) std::array<std::int32_t, LANES> slots;
+            Store(answers, 0, answer);
+            Store(slots, 0, slot);
+            for (std::size_t lane = 0; lane < LANES; ++lane) {
+                firstDraw[slots[lane]] = static_cast<std::uint8_t>(answers[lane]);
             }
+            const auto liveMask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(live)));
             // The open lanes packed down: `to` never passes `v`, so nothing unread is written over.
             const __m256i order = Load(packing.lanes[liveMask], 0);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.state[to]), _mm256_permutevar8x32_epi32(state, order));
@@ -410,7 +450,8 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
 }
 
 // The key-card loop for eight seeds whose first key card turns up at the same draw: dealt to it
-// with no test on the way, counted, and on from it as Keeps goes.
+// with no test on the way, counted (the count then past its limit was past it at some draw
+// before), and on from it as Keeps goes.
 __attribute__((target("avx2,popcnt"))) void DealFromFirstKey(const WideFilter& filter,
                                                             const std::uint32_t* seeds, int firstDraw,
                                                             std::array<bool, LANES>& keptOut)
@@ -437,15 +478,34 @@ __attribute__((target("avx2,popcnt"))) void DealFromFirstKey(const WideFilter& f
     deal.inPlay = Load(inPlay, 0);
     deal.most = _mm256_set1_epi32(filter.mostBeforeFirstKey);
     deal.after = _mm256_setzero_si256();
-    deal.live = _mm256_set1_epi32(-1);
+    // Counts only grow: past the limit now, past it at some draw before.
+    deal.live = _mm256_xor_si256(_mm256_cmpgt_epi32(deal.inPlay, deal.most), _mm256_set1_epi32(-1));
     deal.kept = _mm256_setzero_si256();
     // The first key card, then on with it known: every card turns up in the end, so the loop
     // ends.
     Draw(filter, deal);
+    const __m256i keptAtFirst = deal.kept;
+    const __m256i firstCard = CardLessOne(deal.state);
     while (!_mm256_testz_si256(deal.live, deal.live)) DrawAfterFirstKey(filter, deal);
+    // The second key card's check, for the lanes kept at one.
     alignas(32) std::array<std::int32_t, LANES> kept;
+    alignas(32) std::array<std::int32_t, LANES> atFirst;
+    alignas(32) std::array<std::int32_t, LANES> first;
+    alignas(32) std::array<std::int32_t, LANES> second;
+    alignas(32) std::array<std::int32_t, LANES> count;
     Store(kept, 0, deal.kept);
-    for (std::size_t i = 0; i < LANES; ++i) keptOut[i] = kept[i] != 0;
+    Store(atFirst, 0, keptAtFirst);
+    Store(first, 0, firstCard);
+    Store(second, 0, deal.secondCard);
+    Store(count, 0, deal.secondCount);
+    for (std::size_t i = 0; i < LANES; ++i) {
+        keptOut[i] = kept[i] != 0;
+        if (!keptOut[i] || atFirst[i] != 0) continue;
+        const KeyCardFilter::Range& range =
+            filter.secondKeys[filter.keyOfCard[static_cast<std::size_t>(first[i])]]
+                             [filter.keyOfCard[static_cast<std::size_t>(second[i])]];
+        keptOut[i] = count[i] >= range.lo && count[i] <= range.hi;
+    }
 }
 
 }  // namespace
@@ -480,14 +540,17 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         filter.stateLow[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
         filter.stateSpan[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
         filter.ends[at] = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
+        filter.keyOfCard[static_cast<std::size_t>(key.card - 1)] = at;
     }
+    filter.secondKeys = secondKeys_;
     const auto lanes = std::make_unique<Lanes>();
     // The seeds whose first key card leaves them open go on eight at a time with the same draw
     // of it: enough of them at once that few groups are short.
     constexpr std::size_t SORTED = 16 * BATCH;
-    std::vector<std::uint8_t> firstDraw(std::min(SORTED, count));
-    std::vector<std::uint16_t> byDraw(firstDraw.size());
-    std::vector<std::uint8_t> keeps(firstDraw.size());
+    const std::size_t most = std::min(SORTED, count);
+    std::vector<std::uint8_t> firstDraw(most + 1);
+    std::vector<std::uint16_t> byDraw(most);
+    std::vector<std::uint8_t> keeps(most);
     for (std::size_t start = 0; start < count; start += SORTED) {
         const std::size_t size = std::min(SORTED, count - start);
         for (std::size_t part = 0; part < size; part += BATCH) {
@@ -498,7 +561,7 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         constexpr std::size_t VALUES = 1 << 8;
         std::array<std::size_t, VALUES + 1> drawStart{};
         for (std::size_t i = 0; i < size; ++i) {
-            keeps[i] = firstDraw[i] == NO_KEY ? 1 : 0;
+            keeps[i] = 0;
             ++drawStart[firstDraw[i] + 1u];
         }
         for (std::size_t d = 1; d <= VALUES; ++d) drawStart[d] += drawStart[d - 1];
@@ -517,6 +580,10 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
                 DealFromFirstKey(filter, group.data(), d, groupKeeps);
                 for (std::size_t l = 0; l < LANES && g + l < to; ++l) keeps[byDraw[g + l]] = groupKeeps[l] ? 1 : 0;
             }
+        }
+        // The few seeds with no key card within the most draws: their count decides.
+        for (std::size_t i = drawStart[NO_KEY]; i < drawStart[NO_KEY + 1u]; ++i) {
+            keeps[byDraw[i]] = Keeps(seeds[start + byDraw[i]]) ? 1 : 0;
         }
         for (std::size_t i = 0; i < size; ++i) {
             if (keeps[i] != 0) kept.push_back(seeds[start + i]);

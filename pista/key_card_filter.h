@@ -20,7 +20,7 @@ public:
 
     // Whether the filter narrows anything: not for a pattern that pins rows (the pins reject
     // sooner) or names no key card, nor for one whose key cards act in a way it does not know,
-    // nor where the count of cards in play can end a deal before its first key card.
+    // nor where the count of cards in play allows few of them before the first key card.
     bool Narrows() const { return narrows_; }
 
     // Appends to `kept`, in their order, the seeds of seeds[0..count) that may fit the pattern:
@@ -54,8 +54,14 @@ public:
     // Two stretches of two ends and the waste's card: five key cards at most.
     static constexpr int MOST_KEYS = 5;
 
+    // The counts of cards in play before a second key card that the walk may let on.
+    struct Range {
+        std::int32_t lo = 0;
+        std::int32_t hi = DECK_SIZE;
+    };
+
 private:
-    const FirstKey& FirstKeyOf(int card) const;
+    int KeyOf(int card) const;
     void KeepWide(const std::uint32_t* seeds, std::size_t count, std::vector<std::uint32_t>& kept) const;
 
     bool narrows_ = false;
@@ -64,6 +70,8 @@ private:
     std::uint64_t uncounted_ = 0;
     std::int32_t mostBeforeFirstKey_ = 0;
     std::array<FirstKey, MOST_KEYS> firstKeys_{};
+    // By the first key card's place in firstKeys_, then the second's.
+    std::array<std::array<Range, MOST_KEYS>, MOST_KEYS> secondKeys_{};
     int keyCount_ = 0;
 };
 
