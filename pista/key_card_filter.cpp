@@ -98,11 +98,7 @@ KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
             }
         }
     }
-    // Where the count of cards in play allows few of them before the first key card, it ends
-    // most deals within a few draws, and the pattern's own loop does that as fast; the filter is
-    // for the records that allow most of the cards there are to count.
-    const std::uint64_t counted = ~(uncounted_ | keys_) & ((Bit(DECK_SIZE) << 1) - Bit(1));
-    narrows_ = mostBeforeFirstKey_ * 2 >= __builtin_popcountll(counted);
+    narrows_ = true;
 }
 
 int KeyCardFilter::KeyOf(int card) const
@@ -378,6 +374,10 @@ struct Lanes {
     alignas(32) std::array<std::uint32_t, BATCH + LANES> state;
     alignas(32) std::array<std::int32_t, BATCH + LANES> dealt;
     alignas(32) std::array<std::int32_t, BATCH + LANES> index;  // the seed's place in the batch
+    // Where the count can end a deal before its first key card: the cards seen and the count.
+    alignas(32) std::array<std::uint32_t, BATCH + LANES> seenLow;
+    alignas(32) std::array<std::uint32_t, BATCH + LANES> seenHigh;
+    alignas(32) std::array<std::int32_t, BATCH + LANES> inPlay;
 };
 
 // The draw of each seed's first key card, found by the states alone, whatever the count before
@@ -386,10 +386,12 @@ struct Lanes {
 // the rest packed together.
 constexpr std::uint8_t ENDS = NO_KEY - 1;
 static_assert(KeyCardFilter::MOST_DRAWS < ENDS);
+template <bool COUNTS>
 __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filter,
                                                           const std::uint32_t* seeds, std::size_t size,
                                                           Lanes& lanes, std::uint8_t* firstDraw)
 {
+    const __m256i most = _mm256_set1_epi32(filter.mostBeforeFirstKey);
     const PackOrder& packing = Packing();
     const __m256i laneNumber = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     std::size_t open = size;
@@ -397,6 +399,11 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
         lanes.state[i] = seeds[i];
         lanes.dealt[i] = 0;
         lanes.index[i] = static_cast<std::int32_t>(i);
+        if (COUNTS) {
+            lanes.seenLow[i] = static_cast<std::uint32_t>(filter.uncounted);
+            lanes.seenHigh[i] = static_cast<std::uint32_t>(filter.uncounted >> WORD);
+            lanes.inPlay[i] = 0;
+        }
     }
     for (int draws = 0; open > 0 && draws < KeyCardFilter::MOST_DRAWS; draws += ROUND_DRAWS) {
         std::size_t to = 0;
@@ -404,6 +411,9 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
             __m256i state = Load(lanes.state, v);
             __m256i dealt = Load(lanes.dealt, v);
             const __m256i index = Load(lanes.index, v);
+            __m256i seenLow = COUNTS ? Load(lanes.seenLow, v) : _mm256_setzero_si256();
+            __m256i seenHigh = COUNTS ? Load(lanes.seenHigh, v) : _mm256_setzero_si256();
+            __m256i inPlay = COUNTS ? Load(lanes.inPlay, v) : _mm256_setzero_si256();
             // The last vector's spare lanes stand idle.
             const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(open - v)), laneNumber);
             __m256i live = inUse;
@@ -421,6 +431,19 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
                     ending = _mm256_or_si256(ending, _mm256_and_si256(is, filter.ends[at]));
                 }
                 dealt = _mm256_sub_epi32(dealt, live);
+                if (COUNTS) {
+                    // A new card in play that is no key card counts (minus all ones is plus
+                    // one), and a count past the limit ends the deal.
+                    const WideBits bits = BitsOf(CardLessOne(state));
+                    const __m256i isNew = _mm256_cmpeq_epi32(
+                        _mm256_or_si256(_mm256_and_si256(bits.low, seenLow), _mm256_and_si256(bits.high, seenHigh)),
+                        _mm256_setzero_si256());
+                    seenLow = _mm256_or_si256(seenLow, bits.low);
+                    seenHigh = _mm256_or_si256(seenHigh, bits.high);
+                    inPlay = _mm256_sub_epi32(inPlay, _mm256_andnot_si256(any, isNew));
+                    ending = _mm256_or_si256(ending, _mm256_cmpgt_epi32(inPlay, most));
+                    any = _mm256_or_si256(any, ending);
+                }
                 ends = _mm256_or_si256(ends, _mm256_and_si256(ending, live));
                 live = _mm256_andnot_si256(any, live);
             }
@@ -442,6 +465,11 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.state[to]), _mm256_permutevar8x32_epi32(state, order));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.dealt[to]), _mm256_permutevar8x32_epi32(dealt, order));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.index[to]), _mm256_permutevar8x32_epi32(index, order));
+            if (COUNTS) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.seenLow[to]), _mm256_permutevar8x32_epi32(seenLow, order));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.seenHigh[to]), _mm256_permutevar8x32_epi32(seenHigh, order));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(&lanes.inPlay[to]), _mm256_permutevar8x32_epi32(inPlay, order));
+            }
             to += static_cast<std::size_t>(__builtin_popcount(liveMask));
         }
         open = to;
@@ -543,6 +571,9 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         filter.keyOfCard[static_cast<std::size_t>(key.card - 1)] = at;
     }
     filter.secondKeys = secondKeys_;
+    // Before its first key card a deal counts no more cards than there are to count, or it may
+    // reach its limit there: then the count is kept on the way.
+    const bool countFree = mostBeforeFirstKey_ >= __builtin_popcountll(filter.counted);
     const auto lanes = std::make_unique<Lanes>();
     // The seeds whose first key card leaves them open go on eight at a time with the same draw
     // of it: enough of them at once that few groups are short.
@@ -554,8 +585,12 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
     for (std::size_t start = 0; start < count; start += SORTED) {
         const std::size_t size = std::min(SORTED, count - start);
         for (std::size_t part = 0; part < size; part += BATCH) {
-            FindFirstKeys(filter, seeds + start + part, std::min(BATCH, size - part), *lanes,
-                          &firstDraw[part]);
+            const std::size_t partSize = std::min(BATCH, size - part);
+            if (countFree) {
+                FindFirstKeys<false>(filter, seeds + start + part, partSize, *lanes, &firstDraw[part]);
+            } else {
+                FindFirstKeys<true>(filter, seeds + start + part, partSize, *lanes, &firstDraw[part]);
+            }
         }
         // Sorted by draw (ENDS and NO_KEY after every draw, where nothing reads them).
         constexpr std::size_t VALUES = 1 << 8;

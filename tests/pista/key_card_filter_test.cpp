@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ struct MiddleRecord {
 
 // Games played to their middle at random (with always-play's clicks most of the time, as a player
 // would) and by always-play alone, each seen in one record with a card turned in its pass: the
-// first record after so many clicks whose pattern the filter narrows, the slow case of a search
-// through the whole day.
+// first record after so many clicks whose pattern the filter narrows (one that pins no row), the
+// slow case of a search through the whole day, with its pass saved or not as asked.
 std::vector<MiddleRecord> MiddleRecords()
 {
     constexpr int MORE_CLICKS = 200;  // clicks allowed past the given ones to reach such a record
@@ -36,7 +37,8 @@ std::vector<MiddleRecord> MiddleRecords()
     const struct {
         double randomShare;  // clicks made at random, the rest as always-play makes them
         int clicks;
-    } players[] = {{0.1, 60}, {0.1, 150}, {0.0, 80}, {0.0, 120}};
+        bool saved;  // the record's pass has played a card
+    } players[] = {{0.1, 60, true}, {0.1, 150, false}, {0.0, 80, true}, {0.0, 120, false}};
     for (const auto& player : players) {
         for (const int ms : DayMilliseconds(6, 131)) {
             const std::uint32_t seed = SeedOfMs(ms);
@@ -46,6 +48,7 @@ std::vector<MiddleRecord> MiddleRecords()
             for (int click = 0; !GameOver(model.screen) && click < player.clicks + MORE_CLICKS; ++click) {
                 model.Click(state, RandomClick(state, random, player.randomShare));
                 if (click + 1 < player.clicks || GameOver(model.screen)) continue;
+                if (model.screen.passSaved != player.saved) continue;
                 if (!KeyCardFilter(PatternOf({model.screen})).Narrows()) continue;
                 records.push_back({"ms " + std::to_string(ms) + ", click " + std::to_string(click + 1) +
                                        ", random share " + std::to_string(player.randomShare),
@@ -69,6 +72,12 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
     long kept = 0;
     const std::vector<MiddleRecord> records = MiddleRecords();
     ASSERT_GE(records.size(), 15u);
+    // Both kinds of limit before the first key card: a pass that has played nothing holds the
+    // count to the cards turned (the filter then counts on the way), a saved one lets most on.
+    const auto saved = std::count_if(records.begin(), records.end(),
+                                     [](const MiddleRecord& middle) { return middle.record.passSaved; });
+    ASSERT_GE(saved, 3);
+    ASSERT_GE(static_cast<long>(records.size()) - saved, 3);
     for (const MiddleRecord& middle : records) {
         const DealPattern pattern = PatternOf({middle.record});
         const KeyCardFilter filter(pattern);
