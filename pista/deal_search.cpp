@@ -119,8 +119,8 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
     for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
-    const auto follow = [&](std::uint32_t seed) {
-        if (!FitsPattern(seed, pattern)) return;
+    const auto follow = [&](std::uint32_t seed, bool fits) {
+        if (!fits && !FitsPattern(seed, pattern)) return;
         const DealRows deal = DealRowsOfSeed(seed);
         const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
@@ -129,7 +129,7 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
     };
     const KeyCardFilter filter(pattern);
     if (!filter.Narrows()) {
-        ForEachSeed(firstMs, lastMs, follow);
+        ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) { follow(seed, false); });
     } else {
         // The seeds gathered in batches for the filter, whose few survivors go on in order.
         std::vector<std::uint32_t> batch;
@@ -138,7 +138,7 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
         const auto flush = [&] {
             kept.clear();
             filter.Keep(batch.data(), batch.size(), kept);
-            for (const std::uint32_t seed : kept) follow(seed);
+            for (const std::uint32_t seed : kept) follow(seed, filter.Exact());
             batch.clear();
         };
         ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {

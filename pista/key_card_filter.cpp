@@ -73,6 +73,7 @@ KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
         }
         key.cap = highest;
     }
+    bool exact = true;
     // The second key card: the counts before it that the walk lets on after any count it let on
     // at the first, as one range (the walk's checks hold the count to bounds, so the range lets
     // on nothing the walk would stop but the few counts between two it lets on).
@@ -96,8 +97,27 @@ KeyCardFilter::KeyCardFilter(const DealPattern& pattern)
                     range.hi = std::max(range.hi, count);
                 }
             }
+            // The filter decides as the loop does when the range is all the walk lets on, for
+            // every count at the first key card, and nothing is left for the loop to check after
+            // the second (reached with no more cards in play than the first allows).
+            for (int before = first.lo; before <= first.hi; ++before) {
+                PatternWalk walk(pattern);
+                walk.inPlay = before;
+                walk.Dealt(first.card, first.adds == 0);
+                const int most = std::min(before + first.grows, first.cap);
+                for (int count = before + first.adds; count <= most; ++count) {
+                    PatternWalk second = walk;
+                    second.inPlay = count;
+                    const bool fits = second.Dealt(card, (pattern.played & Bit(card)) != 0);
+                    if (fits != (count >= range.lo && count <= range.hi)) exact = false;
+                    if (fits && !second.Settled() && keys_ != (Bit(first.card) | Bit(card))) exact = false;
+                }
+            }
         }
     }
+    // Past the first pass the loop is all of FitsPattern for a pattern without pins.
+    exact_ = exact && pattern.playedAtMostTo >= DECK_SIZE;
+    pattern_ = pattern;
     narrows_ = true;
 }
 
@@ -112,7 +132,7 @@ int KeyCardFilter::KeyOf(int card) const
 // play than the fresh walk allows; the first as the walk decides it; then no more than it allows
 // until the next key card, whose count the walk must let on; the rest is the pattern's.
 // Every card turns up in the end (the generator goes through all its states), so the loop ends;
-// a seed with no key card within the most draws is kept.
+// a seed with no key card within the most draws is left to the pattern's own loop.
 bool KeyCardFilter::Keeps(std::uint32_t seed) const
 {
     if (!narrows_) return true;
@@ -123,7 +143,7 @@ bool KeyCardFilter::Keeps(std::uint32_t seed) const
     bool afterFirstKey = false;
     int firstKey = 0;
     for (int draw = 0;; ++draw) {
-        if (!afterFirstKey && draw == MOST_DRAWS) return true;
+        if (!afterFirstKey && draw == MOST_DRAWS) return KeepsKeyCards(seed, pattern_);
         const int card = DrawDeckIndex(state);
         const std::uint64_t bit = Bit(card);
         const bool isNew = (seen & bit) == 0;
@@ -616,7 +636,7 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
                 for (std::size_t l = 0; l < LANES && g + l < to; ++l) keeps[byDraw[g + l]] = groupKeeps[l] ? 1 : 0;
             }
         }
-        // The few seeds with no key card within the most draws: their count decides.
+        // The few seeds with no key card within the most draws, one at a time as Keeps decides.
         for (std::size_t i = drawStart[NO_KEY]; i < drawStart[NO_KEY + 1u]; ++i) {
             keeps[byDraw[i]] = Keeps(seeds[start + byDraw[i]]) ? 1 : 0;
         }

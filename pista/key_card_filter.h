@@ -23,6 +23,10 @@ public:
     // nor where the count of cards in play allows few of them before the first key card.
     bool Narrows() const { return narrows_; }
 
+    // Whether the seeds the filter keeps are exactly those FitsPattern accepts: where it follows
+    // the pattern's loop to its end and the pattern asks nothing more of a deal.
+    bool Exact() const { return narrows_ && exact_; }
+
     // Appends to `kept`, in their order, the seeds of seeds[0..count) that may fit the pattern:
     // every seed that FitsPattern accepts is among them. With the filter not narrowing, all.
     void Keep(const std::uint32_t* seeds, std::size_t count, std::vector<std::uint32_t>& kept) const;
@@ -33,8 +37,8 @@ public:
     // Whether Keep deals eight seeds at a time on this processor.
     static bool Wide();
 
-    // The draws after which a seed that has turned up no key card yet is kept: with two key
-    // cards, one seed in 250 turns up neither within them.
+    // The draws after which a seed that has turned up no key card yet is left to the pattern's
+    // own loop: with two key cards, one seed in 250 turns up neither within them.
     static constexpr int MOST_DRAWS = 128;
 
     // What the first key card turned up does, by how many cards in play were dealt before it
@@ -65,6 +69,8 @@ private:
     void KeepWide(const std::uint32_t* seeds, std::size_t count, std::vector<std::uint32_t>& kept) const;
 
     bool narrows_ = false;
+    bool exact_ = false;
+    DealPattern pattern_;
     std::uint64_t keys_ = 0;
     // Cards that do not count when dealt: the played ones, the key cards aside.
     std::uint64_t uncounted_ = 0;

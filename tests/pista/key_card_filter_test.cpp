@@ -70,6 +70,7 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
     long seeds = 0;
     long fitting = 0;
     long kept = 0;
+    long exact = 0;
     const std::vector<MiddleRecord> records = MiddleRecords();
     ASSERT_GE(records.size(), 15u);
     // Both kinds of limit before the first key card: a pass that has played nothing holds the
@@ -81,6 +82,7 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
     for (const MiddleRecord& middle : records) {
         const DealPattern pattern = PatternOf({middle.record});
         const KeyCardFilter filter(pattern);
+        exact += filter.Exact() ? 1 : 0;
         for (const int firstMs : stretches) {
             std::vector<std::uint32_t> stretch;
             ForEachSeed(firstMs, firstMs + STRETCH_MS, [&](std::uint32_t seed) { stretch.push_back(seed); });
@@ -94,9 +96,14 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
                 const bool keptHere = next < keptWide.size() && keptWide[next] == seed;
                 if (keptHere) ++next;
                 ASSERT_EQ(keptHere, keeps) << middle.where << ": seed " << seed;
-                if (FitsPattern(seed, pattern)) {
-                    ++fitting;
+                const bool fits = FitsPattern(seed, pattern);
+                fitting += fits ? 1 : 0;
+                if (fits) {
                     ASSERT_TRUE(keeps) << middle.where << ": seed " << seed << " fits";
+                }
+                // Where the filter says so, it keeps nothing else either.
+                if (filter.Exact()) {
+                    ASSERT_EQ(keeps, fits) << middle.where << ": seed " << seed;
                 }
             }
             ASSERT_EQ(next, keptWide.size()) << middle.where;
@@ -104,7 +111,9 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
             kept += static_cast<long>(keptWide.size());
         }
     }
-    // Enough seeds fit for the check to mean something, and the filter does its work.
+    // Enough seeds fit for the check to mean something, the filter does its work, and most records
+    // leave the loop nothing after the filter.
+    EXPECT_GE(exact * 2, static_cast<long>(records.size())) << exact;
     EXPECT_GT(fitting, 1000) << fitting;
     EXPECT_LT(kept * 5, seeds) << kept << " of " << seeds;
 }
