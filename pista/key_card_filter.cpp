@@ -220,9 +220,12 @@ struct WideFilter {
     std::uint64_t uncounted = 0;
     std::int32_t mostBeforeFirstKey = 0;
     // The states that draw each key card, low..low + span: testing a state against them finds a
-    // key card without the card itself. The keys whose first turning up ends the deal are `ends`.
-    std::array<__m256i, KeyCardFilter::MOST_KEYS> stateLow, stateSpan;
-    std::array<__m256i, KeyCardFilter::MOST_KEYS> ends;  // all ones for those keys
+    // key card without the card itself; `ends` all ones for a key card whose first turning up
+    // ends the deal.
+    struct KeyStates {
+        __m256i low, span, ends;
+    };
+    std::array<KeyStates, KeyCardFilter::MOST_KEYS> keyStates;
     // The second key card's ranges by the two keys' places, and each card's place (by card less
     // one; 0 for a card that is no key).
     std::array<std::array<KeyCardFilter::Range, KeyCardFilter::MOST_KEYS>, KeyCardFilter::MOST_KEYS> secondKeys;
@@ -445,10 +448,10 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
                 for (int k = 0; k < filter.keyCount; ++k) {
                     // low <= state <= low + span, unsigned: the distance from low is its least.
                     const auto at = static_cast<std::size_t>(k);
-                    const __m256i from = _mm256_sub_epi32(state, filter.stateLow[at]);
-                    const __m256i is = _mm256_cmpeq_epi32(_mm256_min_epu32(from, filter.stateSpan[at]), from);
+                    const __m256i from = _mm256_sub_epi32(state, filter.keyStates[at].low);
+                    const __m256i is = _mm256_cmpeq_epi32(_mm256_min_epu32(from, filter.keyStates[at].span), from);
                     any = _mm256_or_si256(any, is);
-                    ending = _mm256_or_si256(ending, _mm256_and_si256(is, filter.ends[at]));
+                    ending = _mm256_or_si256(ending, _mm256_and_si256(is, filter.keyStates[at].ends));
                 }
                 dealt = _mm256_sub_epi32(dealt, live);
                 if (COUNTS) {
@@ -585,9 +588,9 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         };
         const std::uint64_t low = lowest(key.card - 1);
         const std::uint64_t end = lowest(key.card);
-        filter.stateLow[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
-        filter.stateSpan[at] = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
-        filter.ends[at] = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
+        filter.keyStates[at].low = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
+        filter.keyStates[at].span = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
+        filter.keyStates[at].ends = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
         filter.keyOfCard[static_cast<std::size_t>(key.card - 1)] = at;
     }
     filter.secondKeys = secondKeys_;

@@ -1,8 +1,9 @@
 // A first look at seeds for a pattern that pins no row (a record of a game's middle seen alone),
-// where every seed of the day is dealt up to its key cards. It follows the same conditions as the
-// key-card loop of the pattern, but only up to the second key card turned up, and on processors
-// with wide registers it makes a seed's draws eight at a time instead of one after another. It
-// rejects most seeds and never one that fits: the seeds it keeps go on to the pattern's own test.
+// where every seed of the day is dealt up to its key cards. It follows the key-card loop of the
+// pattern up to the second key card turned up, and on processors with AVX2 it deals eight seeds
+// at a time. It rejects most seeds and never one that fits; where the loop has nothing to check
+// after the second key card, the seeds it keeps are exactly those that fit, and otherwise they go
+// on to the pattern's own test.
 #pragma once
 
 #include <array>
@@ -19,8 +20,7 @@ public:
     explicit KeyCardFilter(const DealPattern& pattern);
 
     // Whether the filter narrows anything: not for a pattern that pins rows (the pins reject
-    // sooner) or names no key card, nor for one whose key cards act in a way it does not know,
-    // nor where the count of cards in play allows few of them before the first key card.
+    // sooner) or names no key card, nor for one whose key cards act in a way it does not know.
     bool Narrows() const { return narrows_; }
 
     // Whether the seeds the filter keeps are exactly those FitsPattern accepts: where it follows
