@@ -224,6 +224,7 @@ struct WideFilter {
     // ends the deal.
     struct KeyStates {
         __m256i low, span, ends;
+        __m256i least;  // the fewest cards in play before it that the walk lets on
     };
     std::array<KeyStates, KeyCardFilter::MOST_KEYS> keyStates;
     // The second key card's ranges by the two keys' places, and each card's place (by card less
@@ -371,6 +372,14 @@ __attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& 
     deal.live = _mm256_andnot_si256(_mm256_or_si256(keepNow, reject), deal.live);
 }
 
+// All ones in the lanes whose state draws the key card: low <= state <= low + span, unsigned,
+// that is, the distance from low is its own least with span.
+__attribute__((target("avx2"))) inline __m256i Draws(const WideFilter::KeyStates& key, __m256i state)
+{
+    const __m256i from = _mm256_sub_epi32(state, key.low);
+    return _mm256_cmpeq_epi32(_mm256_min_epu32(from, key.span), from);
+}
+
 // For each set of eight lanes (a mask), the lanes in it packed to the front: the order in which
 // a permutation takes them.
 struct PackOrder {
@@ -441,17 +450,14 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
             const __m256i inUse = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(open - v)), laneNumber);
             __m256i live = inUse;
             __m256i ends = _mm256_setzero_si256();
+            // A decided lane's state at the draw that decided it (taken aside: the generator's
+            // steps wait on nothing else).
+            __m256i decided = state;
             for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(live, live); ++d) {
                 state = Step(state);
                 __m256i any = _mm256_setzero_si256();
-                __m256i ending = _mm256_setzero_si256();
                 for (int k = 0; k < filter.keyCount; ++k) {
-                    // low <= state <= low + span, unsigned: the distance from low is its least.
-                    const auto at = static_cast<std::size_t>(k);
-                    const __m256i from = _mm256_sub_epi32(state, filter.keyStates[at].low);
-                    const __m256i is = _mm256_cmpeq_epi32(_mm256_min_epu32(from, filter.keyStates[at].span), from);
-                    any = _mm256_or_si256(any, is);
-                    ending = _mm256_or_si256(ending, _mm256_and_si256(is, filter.keyStates[at].ends));
+                    any = _mm256_or_si256(any, Draws(filter.keyStates[static_cast<std::size_t>(k)], state));
                 }
                 dealt = _mm256_sub_epi32(dealt, live);
                 if (COUNTS) {
@@ -464,16 +470,25 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
                     seenLow = _mm256_or_si256(seenLow, bits.low);
                     seenHigh = _mm256_or_si256(seenHigh, bits.high);
                     inPlay = _mm256_sub_epi32(inPlay, _mm256_andnot_si256(any, isNew));
-                    ending = _mm256_or_si256(ending, _mm256_cmpgt_epi32(inPlay, most));
-                    any = _mm256_or_si256(any, ending);
+                    const __m256i past = _mm256_cmpgt_epi32(inPlay, most);
+                    ends = _mm256_or_si256(ends, _mm256_and_si256(past, live));
+                    any = _mm256_or_si256(any, past);
                 }
-                ends = _mm256_or_si256(ends, _mm256_and_si256(ending, live));
+                decided = _mm256_blendv_epi8(decided, state, _mm256_and_si256(any, live));
                 live = _mm256_andnot_si256(any, live);
+            }
+            // The first key card, where a lane has turned one up, ends the deal when the walk
+            // stops it whatever the count, or when it needs more cards in play before it than
+            // draws were made (each draw adds one at most).
+            const __m256i before = _mm256_sub_epi32(dealt, _mm256_set1_epi32(1));
+            for (int k = 0; k < filter.keyCount; ++k) {
+                const auto& key = filter.keyStates[static_cast<std::size_t>(k)];
+                const __m256i stops = _mm256_or_si256(key.ends, _mm256_cmpgt_epi32(key.least, before));
+                ends = _mm256_or_si256(ends, _mm256_and_si256(Draws(key, decided), stops));
             }
             // Every lane's answer written as if it were decided, an open lane's to be written
             // again, a spare lane's to the slot past the batch: no branch on either.
-            const __m256i answer = _mm256_blendv_epi8(_mm256_sub_epi32(dealt, _mm256_set1_epi32(1)),
-                                                      _mm256_set1_epi32(ENDS), ends);
+            const __m256i answer = _mm256_blendv_epi8(before, _mm256_set1_epi32(ENDS), ends);
             const __m256i slot = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<std::int32_t>(size)), index, inUse);
             alignas(32) std::array<std::int32_t, LANES> answers;
             alignas(32) std::array<std::int32_t, LANES> slots;
@@ -591,6 +606,7 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
         filter.keyStates[at].low = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
         filter.keyStates[at].span = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
         filter.keyStates[at].ends = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);
+        filter.keyStates[at].least = _mm256_set1_epi32(key.lo);
         filter.keyOfCard[static_cast<std::size_t>(key.card - 1)] = at;
     }
     filter.secondKeys = secondKeys_;
