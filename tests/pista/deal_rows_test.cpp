@@ -15,9 +15,10 @@ namespace {
 // where it lies: over seeds at random and at the ends of the generator's range.
 TEST(DealRowsTest, DealsEachSeedAsTheShuffleDoes)
 {
+    constexpr int RANDOM_SEEDS = 200000;
     std::mt19937 random(113);
     std::vector<std::uint32_t> seeds = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
-    for (int i = 0; i < 200000; ++i) seeds.push_back(static_cast<std::uint32_t>(random()));
+    for (int i = 0; i < RANDOM_SEEDS; ++i) seeds.push_back(static_cast<std::uint32_t>(random()));
     for (const std::uint32_t seed : seeds) {
         const StockTable shuffled = DealOfSeed(seed);
         const DealRows deal = DealRowsOfSeed(seed);
@@ -35,8 +36,9 @@ TEST(DealRowsTest, DealsEachSeedAsTheShuffleDoes)
 // shows them, whatever the foundations hold.
 TEST(DealRowsTest, RowsInPlayAreThoseOfCardsNotYetPlayed)
 {
+    constexpr int DEALS = 20000;
     std::mt19937 random(127);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < DEALS; ++i) {
         const auto seed = static_cast<std::uint32_t>(random());
         std::array<Rank, SUIT_COUNT + 1> nextRank{};
         for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
