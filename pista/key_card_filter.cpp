@@ -265,13 +265,6 @@ __attribute__((target("avx2"))) inline WideBits BitsOf(__m256i cardLessOne)
             _mm256_sllv_epi32(one, _mm256_sub_epi32(cardLessOne, _mm256_set1_epi32(WORD)))};
 }
 
-// All ones in the lanes whose card is in the set.
-__attribute__((target("avx2"))) inline __m256i In(const WideBits& bits, __m256i low, __m256i high)
-{
-    const __m256i both = _mm256_or_si256(_mm256_and_si256(bits.low, low), _mm256_and_si256(bits.high, high));
-    return _mm256_xor_si256(_mm256_cmpeq_epi32(both, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
-}
-
 // The first key card's effect by each lane's card, without a branch: a lane whose card is no
 // key card gets the first key's values, which the caller leaves unused.
 __attribute__((target("avx2"))) inline WideKey LookUp(const WideFilter& filter, __m256i card)
@@ -412,10 +405,13 @@ struct Lanes {
     alignas(32) std::array<std::int32_t, BATCH + LANES> inPlay;
 };
 
-// The draw of each seed's first key card, found by the states alone, whatever the count before
-// it: ENDS when that card ends the deal whatever the count, NO_KEY for none within the most draws; firstDraw[size] is written
-// over at will. Eight seeds at a time, in rounds; the seeds decided in a round are taken out and
-// the rest packed together.
+// The draw of each seed's first key card, found by the states alone; with COUNTS, the new cards
+// in play are counted on the way, for a pattern whose limit on them may be reached before the
+// first key card. ENDS where the deal ends there: at a count past the limit, at a key card the
+// walk stops whatever the count, or at one it lets on only after more cards in play than there
+// were draws before it. NO_KEY for none within the most draws. firstDraw[size] is written over
+// at will. Eight seeds at a time, in rounds; the seeds decided in a round are taken out and the
+// rest packed together.
 constexpr std::uint8_t ENDS = NO_KEY - 1;
 static_assert(KeyCardFilter::MOST_DRAWS < ENDS);
 template <bool COUNTS>
