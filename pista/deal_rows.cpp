@@ -1,13 +1,61 @@
 #include "pista/deal_rows.h"
 
-#include "analysis/deal_of_seed.h"
+#include "pista/deal_pattern.h"
 
 namespace solitario::pista {
 
+// The shuffle's draws four at a time, each from the state before all four: the generator's step
+// is a multiply whose result the next one waits for, and a whole day's search deals a million
+// decks in full. Every draw is written down at the row it would fill, and the row moves on only
+// when its card is new, as DealFromSeed does.
 DealRows DealRowsOfSeed(std::uint32_t seed)
 {
-    DealRows deal = DealRowsOf(DealOfSeed(seed));
+    static const OrderedDeck deck = [] {
+        OrderedDeck ordered;
+        BuildOrderedDeck(ordered);
+        return ordered;
+    }();
+    constexpr int AT_ONCE = 4;
+    // state * M^n + C(n): the state n steps on.
+    constexpr std::uint32_t M = SHUFFLE_MULTIPLIER;
+    constexpr std::uint32_t C = SHUFFLE_INCREMENT;
+    constexpr std::uint32_t M2 = M * M;
+    constexpr std::uint32_t C2 = M * C + C;
+    constexpr std::uint32_t M3 = M2 * M;
+    constexpr std::uint32_t C3 = M * C2 + C;
+    constexpr std::uint32_t M4 = M3 * M;
+    constexpr std::uint32_t C4 = M * C3 + C;
+    // A draw past the last row writes one slot beyond it, and the rows stop there.
+    std::array<std::int8_t, DECK_SIZE + AT_ONCE> drawn;
+    std::uint64_t taken = 0;  // by card, as bits: held in a register, read without a load
+    int dealt = 0;
+    std::uint32_t state = seed;
+    const auto draw = [&](std::uint32_t at) {
+        const int card = DeckIndexOfState(at);
+        drawn[static_cast<std::size_t>(dealt)] = static_cast<std::int8_t>(card);
+        dealt += 1 - static_cast<int>(taken >> card & 1);
+        taken |= std::uint64_t{1} << card;
+    };
+    // The last card goes to the last row whenever it turns up, a fifth of the draws on average.
+    while (dealt < DECK_SIZE - 1) {
+        const std::uint32_t fourth = state * M4 + C4;
+        draw(state * M + C);
+        draw(state * M2 + C2);
+        draw(state * M3 + C3);
+        draw(fourth);
+        state = fourth;
+    }
+    constexpr std::uint64_t ALL_CARDS = ((std::uint64_t{1} << DECK_SIZE) - 1) << 1;
+    if (dealt < DECK_SIZE) {
+        drawn[DECK_SIZE - 1] = static_cast<std::int8_t>(__builtin_ctzll(ALL_CARDS & ~taken));
+    }
+    DealRows deal;
     deal.seed = seed;
+    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
+        const CardCode code = deck[drawn[static_cast<std::size_t>(row - 1)]];
+        deal.stock[row] = {code, 1};
+        deal.row[static_cast<std::size_t>(CardIndex(code))] = static_cast<std::int8_t>(row);
+    }
     return deal;
 }
 
@@ -24,12 +72,14 @@ DealRows DealRowsOf(const StockTable& stock)
 
 RowSet RowsInPlay(const DealRows& deal, const std::array<Rank, SUIT_COUNT + 1>& nextRank)
 {
-    RowSet rows = 0;
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
-        const DecodedCard card = DecodeCard(deal.stock[row].code);
-        if (card.rank >= nextRank[card.suit]) rows |= Row(row);
+    // Every row but those of the cards on the foundations, the fewer to look up.
+    RowSet played = 0;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
+        for (Rank rank = 1; rank < nextRank[suit]; ++rank) {
+            played |= Row(deal.row[static_cast<std::size_t>(CardIndex(MakeCardCode(suit, rank)))]);
+        }
     }
-    return rows;
+    return ALL_ROWS & ~played;
 }
 
 }  // namespace solitario::pista

@@ -1,9 +1,11 @@
 #include "pista/deal_search.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/deal_of_seed.h"
 #include "pista/day_seeds.h"
+#include "pista/key_card_filter.h"
 
 namespace solitario::pista {
 
@@ -61,41 +63,45 @@ int EarliestMsDealing(std::uint32_t seed)
 
 namespace {
 
-// A digest of a deck's rows: decks with different digests differ.
+// Seeds handed to the key-card filter at a time.
+constexpr std::size_t FILTER_BATCH = 16384;
+
+// A digest of a deck's rows: decks with different digests differ. The first ten rows' cards, six
+// bits each, tell a million decks apart all but never, and decks that share them are compared in
+// full anyway.
 std::uint64_t DeckDigest(const StockTable& stock)
 {
-    constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
-    constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
-    std::uint64_t hash = FNV_OFFSET;
-    for (std::int16_t row = 1; row <= DECK_SIZE; ++row) {
-        hash = (hash ^ static_cast<std::uint64_t>(stock[row].code)) * FNV_PRIME;
+    constexpr int ROWS = 10;
+    constexpr int BITS = 6;
+    static_assert(ROWS * BITS <= 64 && DECK_SIZE < (1 << BITS));
+    std::uint64_t digest = 0;
+    for (std::int16_t row = 1; row <= ROWS; ++row) {
+        digest = digest << BITS | static_cast<std::uint64_t>(CardIndex(stock[row].code));
     }
-    return hash;
+    return digest;
 }
 
 // Keeps one candidate of each deck, named by the seed of its day's first millisecond, in the
-// order of the list otherwise. Sorting the digests costs far less than a table of a million
-// entries built one at a time.
-void KeepOnePerDeck(std::vector<Candidate>& found, std::vector<std::uint64_t>& digests)
+// order of the list otherwise. Sorting the digests beside their places costs far less than a
+// table of a million entries built one at a time.
+void KeepOnePerDeck(std::vector<Candidate>& found, const std::vector<std::uint64_t>& digests)
 {
-    std::vector<std::size_t> order(found.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return digests[a] != digests[b] ? digests[a] < digests[b] : a < b;
-    });
+    std::vector<std::pair<std::uint64_t, std::size_t>> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {digests[i], i};
+    std::sort(order.begin(), order.end());
     std::vector<bool> dropped(found.size(), false);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::size_t kept = order[i];
+        const std::size_t kept = order[i].second;
         if (dropped[kept]) continue;
-        for (std::size_t j = i + 1; j < order.size() && digests[order[j]] == digests[kept]; ++j) {
-            Candidate& other = found[order[j]];
-            if (dropped[order[j]] || !SameDeck(found[kept].seed, other.seed)) continue;
+        for (std::size_t j = i + 1; j < order.size() && order[j].first == order[i].first; ++j) {
+            Candidate& other = found[order[j].second];
+            if (dropped[order[j].second] || !SameDeck(found[kept].seed, other.seed)) continue;
             // Neighbouring stretches of the day share the seed at their border; a deck dealt
             // twice keeps the seed of the day's first millisecond that deals it.
             if (FirstMsOfSeed(other.seed) < FirstMsOfSeed(found[kept].seed)) {
                 found[kept].seed = other.seed;
             }
-            dropped[order[j]] = true;
+            dropped[order[j].second] = true;
         }
     }
     std::size_t to = 0;
@@ -113,14 +119,34 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
     for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
-    ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {
-        if (!FitsPattern(seed, pattern)) return;
+    const auto follow = [&](std::uint32_t seed, bool fits) {
+        if (!fits && !FitsPattern(seed, pattern)) return;
         const DealRows deal = DealRowsOfSeed(seed);
         const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
         digests.push_back(DeckDigest(deal.stock));
         found.push_back({seed, unseens});
-    });
+    };
+    const KeyCardFilter filter(pattern);
+    if (!filter.Narrows()) {
+        ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) { follow(seed, false); });
+    } else {
+        // The seeds gathered in batches for the filter, whose few survivors go on in order.
+        std::vector<std::uint32_t> batch;
+        std::vector<std::uint32_t> kept;
+        batch.reserve(FILTER_BATCH);
+        const auto flush = [&] {
+            kept.clear();
+            filter.Keep(batch.data(), batch.size(), kept);
+            for (const std::uint32_t seed : kept) follow(seed, filter.Exact());
+            batch.clear();
+        };
+        ForEachSeed(firstMs, lastMs, [&](std::uint32_t seed) {
+            batch.push_back(seed);
+            if (batch.size() == FILTER_BATCH) flush();
+        });
+        flush();
+    }
     KeepOnePerDeck(found, digests);
 }
 
