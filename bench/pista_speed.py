@@ -555,6 +555,10 @@ class Run:
                   f"{figures([None if c.pista is None else c.pista - c.table for c in measured])}")
             settled = [None if c.pista is None else c.settled - c.table for c in measured]
             print(f"  the same to Pista's window settled: {figures(settled)}")
+            # The advice can stand only once the table does: from the game's last change.
+            after_table = [None if c.pista is None else c.settled - c.table_settled for c in measured]
+            print(f"  from the game's table's last change to Pista's window settled: "
+                  f"{figures(after_table)}")
         print(f"{len(nothing)} clicks that the rules answer with nothing, watched "
               f"{1000 * NOTHING_WATCH_S:.0f} ms each and left out of the figures: the table "
               f"changed after {sum(c.table is not None for c in nothing)}, Pista's window after "
