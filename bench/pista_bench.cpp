@@ -195,10 +195,12 @@ double TimedSearch(int firstMs, int lastMs, const std::vector<ScreenRecord>& rec
                    std::uint32_t seed, long& fitting)
 {
     std::vector<Candidate> found;
-    const double ms = CpuMs([&] { SearchDeals(firstMs, lastMs, records, PatternOf(records), found); });
-    fitting = static_cast<long>(found.size());
-    const bool present = std::any_of(found.begin(), found.end(),
-                                     [&](const Candidate& c) { return SameDeck(c.seed, seed); });
+    long unkept = 0;
+    const double ms = CpuMs([&] { SearchDeals(firstMs, lastMs, records, PatternOf(records), found, unkept); });
+    fitting = static_cast<long>(found.size()) + unkept;
+    // Past MAX_DEALS_KEPT the list is a sample, which need not hold the deal.
+    const bool present = unkept > 0 || std::any_of(found.begin(), found.end(),
+                                                   [&](const Candidate& c) { return SameDeck(c.seed, seed); });
     if (!present) std::printf("error the deal of seed %u was not found\n", seed);
     return ms;
 }

@@ -1,6 +1,7 @@
 #include "pista/deal_search.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "analysis/deal_of_seed.h"
@@ -114,18 +115,33 @@ void KeepOnePerDeck(std::vector<Candidate>& found, const std::vector<std::uint64
 }  // namespace
 
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
-                 const DealPattern& pattern, std::vector<Candidate>& found)
+                 const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
+                 std::size_t keepAtMost)
 {
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
     for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
+    // A fixed sequence: the same records give the same sample.
+    std::mt19937 sampling(static_cast<std::mt19937::result_type>(unkept));
     const auto follow = [&](std::uint32_t seed, bool fits) {
         if (!fits && !FitsPattern(seed, pattern)) return;
         const DealRows deal = DealRowsOfSeed(seed);
         const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
-        digests.push_back(DeckDigest(deal.stock));
-        found.push_back({seed, unseens});
+        if (found.size() < keepAtMost) {
+            digests.push_back(DeckDigest(deal.stock));
+            found.push_back({seed, unseens});
+            return;
+        }
+        // The sample kept even (reservoir sampling): the n-th deal found takes a place with
+        // the chance keepAtMost / n.
+        ++unkept;
+        const auto seenSoFar = static_cast<unsigned long long>(found.size()) + static_cast<unsigned long long>(unkept);
+        const auto place = std::uniform_int_distribution<unsigned long long>(0, seenSoFar - 1)(sampling);
+        if (place < found.size()) {
+            digests[place] = DeckDigest(deal.stock);
+            found[place] = {seed, unseens};
+        }
     };
     const KeyCardFilter filter(pattern);
     if (!filter.Narrows()) {

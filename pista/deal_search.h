@@ -34,10 +34,18 @@ Unseens FollowRecords(const DealRows& deal, const std::vector<ScreenRecord>& rec
 Unseens FollowRecord(const DealRows& deal, const ScreenRecord& before, const Unseens& from,
                      const ScreenRecord& after);
 
+// How many deals that fit a search keeps: past it, a record fits so many deals (up to a million,
+// early in a game first seen in its middle) that a list of them all would take tens of
+// megabytes, and the next record, searched for afresh, narrows them to a few.
+constexpr std::size_t MAX_DEALS_KEPT = 50000;
+
 // Adds to `found` every deal of the milliseconds firstMs..lastMs (both included) that shows the
 // records and is not in `found` already; a deck found at two seeds is kept once, at the earlier
-// one. `pattern` is the records' pattern (PatternOf).
+// one. `pattern` is the records' pattern (PatternOf). Once `found` holds `keepAtMost` deals, the
+// further ones are counted in `unkept` and `found` stays an even sample of all of them (each
+// deal found is in it with the same chance): `unkept` is 0 while the list is whole.
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
-                 const DealPattern& pattern, std::vector<Candidate>& found);
+                 const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
+                 std::size_t keepAtMost = MAX_DEALS_KEPT);
 
 }  // namespace solitario::pista

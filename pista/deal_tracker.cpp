@@ -40,7 +40,7 @@ bool SameTable(const ScreenRecord& record) { return record.passes == 0 && record
 
 long DealTracker::Fitting() const
 {
-    if (game_.searched) return static_cast<long>(game_.candidates.size());
+    if (game_.searched) return static_cast<long>(game_.candidates.size()) + game_.unkept;
     if (!game_.hintMs) return SeedsIn(0, MS_PER_DAY - 1);
     long seeds = 0;
     for (const Stretch& s : Ring(*game_.hintMs, -1, HINT_SECONDS_MS)) {
@@ -69,6 +69,7 @@ bool DealTracker::StartsNewGame(const Game& game, const ScreenRecord& record)
 bool DealTracker::Search(Game& game)
 {
     game.candidates.clear();
+    game.unkept = 0;
     ++searches_;
     const DealPattern pattern = PatternOf(game.records);
     std::vector<std::pair<Scope, std::vector<Stretch>>> rings;
@@ -81,7 +82,7 @@ bool DealTracker::Search(Game& game)
     }
     for (const auto& [scope, stretches] : rings) {
         for (const Stretch& s : stretches) {
-            SearchDeals(s.firstMs, s.lastMs, game.records, pattern, game.candidates);
+            SearchDeals(s.firstMs, s.lastMs, game.records, pattern, game.candidates, game.unkept, keepAtMost_);
         }
         game.scope = scope;
         if (!game.candidates.empty()) break;
@@ -95,6 +96,7 @@ bool DealTracker::SearchIfNarrowed(Game& game)
     if (!PatternOf(game.records).Selective()) {
         game.searched = false;
         game.candidates.clear();
+        game.unkept = 0;
         return true;
     }
     return Search(game);
@@ -103,7 +105,9 @@ bool DealTracker::SearchIfNarrowed(Game& game)
 bool DealTracker::FollowsByOneClick(const ScreenRecord& record) const
 {
     if (game_.prompt != Prompt::None || record.prompt != Prompt::None) return false;
-    if (!game_.searched || game_.candidates.size() != 1 || game_.records.empty()) return false;
+    if (!game_.searched || game_.candidates.size() != 1 || game_.unkept != 0 || game_.records.empty()) {
+        return false;
+    }
     if (!ImpossibleRecordReason(record).empty() || StartsNewGame(game_, record)) return false;
     const ScreenRecord& last = game_.records.back();
     if (record == last) return false;
@@ -140,7 +144,10 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
     if (hintMs) game_.hintMs = hintMs;
     game_.records.push_back(record);
     bool fits;
-    if (game_.searched) {
+    if (game_.searched && before.unkept > 0) {
+        // Only a sample of the deals that fitted was kept: the records searched for afresh.
+        fits = Search(game_);
+    } else if (game_.searched) {
         // Follow the deals that fit so far; a new search only when none shows the record. The
         // pattern of the records first: it rules out most of a long list at a small part of the
         // cost of following a click.

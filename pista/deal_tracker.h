@@ -40,6 +40,9 @@ enum class Scope : std::uint8_t {
 
 class DealTracker {
 public:
+    // Keeps at most this many of the deals that fit (SearchDeals): past it, a sample of them.
+    explicit DealTracker(std::size_t keepAtMost = MAX_DEALS_KEPT) : keepAtMost_(keepAtMost) {}
+
     // Takes the next record seen and the hint for the game it belongs to, if any. Returns why
     // the record was rejected (then nothing changes), or an empty string.
     std::string See(const ScreenRecord& record, std::optional<int> hintMs = std::nullopt);
@@ -50,7 +53,9 @@ public:
     // The deals still fitting in the scope searched (every deal of the scope before Narrowed).
     long Fitting() const;
     Scope SearchScope() const { return game_.scope; }
-    // The deals that fit and the states each may be in, once Narrowed.
+    // The deals that fit and the states each may be in, once Narrowed: all of them, or an even
+    // sample of them when more fit than the tracker keeps (Fitting counts them all then, a deck
+    // dealt at two seeds perhaps twice).
     const std::vector<Candidate>& Candidates() const { return game_.candidates; }
     // The game's records from its first one seen, without prompts or repeats; empty before any.
     const std::vector<ScreenRecord>& Records() const { return game_.records; }
@@ -68,6 +73,7 @@ private:
     struct Game {
         std::vector<ScreenRecord> records;
         std::vector<Candidate> candidates;
+        long unkept = 0;  // deals that fit beyond the sample in `candidates`
         std::optional<int> hintMs;
         bool searched = false;
         Scope scope = Scope::Day;
@@ -82,6 +88,7 @@ private:
 
     Game game_;
     long searches_ = 0;
+    std::size_t keepAtMost_;
 };
 
 }  // namespace solitario::pista

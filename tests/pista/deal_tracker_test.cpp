@@ -239,6 +239,60 @@ TEST(DealTrackerTest, OneClickOnTheOnlyDealIsNoMixtureOfTwoTables)
     EXPECT_GT(mixtures, 3 * taken);
 }
 
+// A tracker that keeps only a few of the deals that fit counts them all (a deck that two seeds
+// deal perhaps twice, as the sample cannot tell), keeps an even sample of them, searches afresh
+// at the next record, and finds the deal as one that keeps them all.
+TEST(DealTrackerTest, PastTheDealsItKeepsASampleAndTheNextRecordSearchedAfresh)
+{
+    constexpr std::size_t FEW = 4;
+    std::mt19937 random(83);
+    long sampled = 0;
+    long beyond = 0;  // deals of the sample not among the first FEW found
+    double beyondExpected = 0;
+    for (const int ms : DayMilliseconds(40, 83)) {
+        const std::uint32_t seed = SeedOfMs(ms);
+        const int hint = HintFor(ms, random);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        DealTracker few(FEW);
+        DealTracker all;
+        for (int click = 0; click < 60 && model.screen.prompt == Prompt::None; ++click) {
+            const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
+            // Seen from its middle, every second record: several deals fit at first.
+            if (click >= 30 && click % 2 == 0) {
+                ASSERT_EQ(all.See(model.screen, hint), "") << where;
+                ASSERT_EQ(few.See(model.screen, hint), "") << where;
+                EXPECT_LE(few.Candidates().size(), FEW) << where;
+                if (all.Candidates().size() <= FEW) {
+                    EXPECT_EQ(few.Fitting(), all.Fitting()) << where;
+                    ASSERT_EQ(few.Candidates().size(), all.Candidates().size()) << where;
+                    for (std::size_t i = 0; i < all.Candidates().size(); ++i) {
+                        EXPECT_EQ(few.Candidates()[i].seed, all.Candidates()[i].seed) << where;
+                    }
+                    continue;
+                }
+                ++sampled;
+                EXPECT_GE(few.Fitting(), all.Fitting()) << where;
+                EXPECT_LE(few.Fitting(), all.Fitting() + all.Fitting() / 100) << where;
+                // Every deal of the sample fits: it is among those the whole list holds, and it
+                // is drawn from all of that list, not its first deals only.
+                const auto size = static_cast<double>(all.Candidates().size());
+                beyondExpected += FEW * (size - FEW) / size;
+                for (const Candidate& kept : few.Candidates()) {
+                    const auto at = std::find_if(all.Candidates().begin(), all.Candidates().end(),
+                                                 [&](const Candidate& c) { return c.seed == kept.seed; });
+                    ASSERT_NE(at, all.Candidates().end()) << where;
+                    beyond += at - all.Candidates().begin() >= static_cast<long>(FEW);
+                }
+            }
+            model.Click(state, RandomClick(state, random, 0.2));
+        }
+    }
+    EXPECT_GT(sampled, 10);
+    // An even sample holds as many deals from past the first few found as chance gives it.
+    EXPECT_GT(beyond, beyondExpected / 2);
+}
+
 // Two seeds hours apart that deal one deck, as the shuffle itself deals them: the records cannot
 // tell them apart, so the deal is that deck, named by the day's first millisecond that deals it.
 TEST(DealTrackerTest, ADeckDealtByTwoSeedsIsOneDealAtItsFirstMillisecond)
