@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <numeric>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pista/moment_decider.h"
 #include "pista/state_rebuild.h"
@@ -78,6 +81,80 @@ TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
     }
     EXPECT_GT(won, 30);
     EXPECT_GT(lost, 30);
+}
+
+// Over a hundred thousand deals of the day, each met a few clicks before a state that random
+// clicks reach: once the deal is the only one left it is the game's, the verdict is the deciding
+// solver's, and the advised click keeps a winnable state winnable. Step by step, that is what
+// makes following the advice win every winnable state (the test above follows it to the end).
+// What is wrong with a deal, or nothing.
+std::string CheckAdviceMetInTheMiddle(int ms, MomentDecider& decider, bool& advised, bool& winnable)
+{
+    constexpr int RECORDS_SEEN = 3;
+    const std::uint32_t seed = SeedOfMs(ms);
+    GameState state = NewGameOfSeed(seed);
+    ScreenModel model(state);
+    Advisor advisor(0);
+    std::mt19937 random(static_cast<unsigned>(ms));
+    const int clicks = std::uniform_int_distribution<int>(RECORDS_SEEN, 120)(random);
+    const std::string where = "ms " + std::to_string(ms);
+    Advice advice;
+    for (int click = 0; click < clicks && model.screen.prompt == Prompt::None; ++click) {
+        model.Click(state, RandomClick(state, random, 0.4));
+        if (click >= clicks - RECORDS_SEEN) {
+            advice = advisor.See(model.screen, HintFor(ms));
+            if (advice.verdict == Verdict::Rejected) return where + ": rejected, " + advice.reason;
+        }
+    }
+    if (model.screen.prompt != Prompt::None || advice.fittingDeals != 1) return "";
+    if (!SameDeck(advice.seed, seed)) return where + ": another deal named";
+    decider.SetDeal(DealRowsOfSeed(seed).stock);
+    const bool canWin = decider.Winnable(CompactStateOf(state));
+    if (advice.verdict != (canWin ? Verdict::Winnable : Verdict::Unwinnable)) {
+        return where + ": the verdict is not the deciding solver's";
+    }
+    advised = true;
+    if (!canWin) return "";
+    winnable = true;
+    if (!advice.next) return where + ": no click advised on a winnable state";
+    GameState after = state;
+    ScreenModel afterModel(after);
+    afterModel.Click(after, *advice.next);
+    const bool stillWinnable = afterModel.screen.prompt == Prompt::Won ||
+                               (afterModel.screen.prompt == Prompt::None &&
+                                decider.Winnable(CompactStateOf(after)));
+    return stillWinnable ? "" : where + ": the advised click loses the game";
+}
+
+TEST(AdvisorTest, OverAHundredThousandDealsTheAdviceKeepsAWinnableStateWinnable)
+{
+    constexpr int GAMES = 100000;
+    // Halves of the deals on two threads: each deal is a few milliseconds of solving.
+    constexpr int THREADS = 2;
+    const std::vector<int> times = DayMilliseconds(GAMES, 64);
+    std::vector<std::vector<std::string>> faults(THREADS);
+    std::vector<long> advised(THREADS, 0);
+    std::vector<long> winnable(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            MomentDecider decider;
+            for (std::size_t i = t; i < times.size(); i += THREADS) {
+                bool wasAdvised = false;
+                bool wasWinnable = false;
+                const std::string fault = CheckAdviceMetInTheMiddle(times[i], decider, wasAdvised, wasWinnable);
+                if (!fault.empty()) faults[t].push_back(fault);
+                advised[t] += wasAdvised;
+                winnable[t] += wasWinnable;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& some : faults) {
+        for (const std::string& fault : some) ADD_FAILURE() << fault;
+    }
+    EXPECT_GT(std::accumulate(advised.begin(), advised.end(), 0L), GAMES * 6 / 10);
+    EXPECT_GT(std::accumulate(winnable.begin(), winnable.end(), 0L), GAMES / 10);
 }
 
 // While several deals fit, the advice is the click that keeps winnable every fitting deal that

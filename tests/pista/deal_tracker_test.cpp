@@ -115,6 +115,31 @@ TEST(DealTrackerTest, IdentifiesTheDealWithAHintFromAnyFirstRecord)
     }
 }
 
+// The same over a hundred thousand deals of the day, watched from the fresh table for a dozen
+// clicks: no record leaves the deal out, and nearly all are the only deal left by then.
+TEST(DealTrackerTest, NamesNoOtherDealOverAHundredThousandGames)
+{
+    constexpr int GAMES = 100000;
+    constexpr int CLICKS_WATCHED = 12;
+    std::mt19937 random(54);
+    int identified = 0;
+    for (const int ms : DayMilliseconds(GAMES, 54)) {
+        const std::uint32_t seed = SeedOfMs(ms);
+        const int hint = HintFor(ms, random);
+        GameState state = NewGameOfSeed(seed);
+        ScreenModel model(state);
+        DealTracker tracker;
+        for (int click = 0; click <= CLICKS_WATCHED && model.screen.prompt == Prompt::None; ++click) {
+            const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
+            ASSERT_EQ(tracker.See(model.screen, hint), "") << where;
+            ExpectFitsOnly(tracker, seed, where);
+            model.Click(state, RandomClick(state, random, 0.2));
+        }
+        identified += tracker.Narrowed() && tracker.Fitting() == 1;
+    }
+    EXPECT_GT(identified, GAMES * 99 / 100);
+}
+
 // Without a hint the whole day is searched from the first record that narrows the deals. A hint
 // wrong by hours sends the search to the deals near it first: they fit the first records, but
 // once none of them fits a record the whole day is searched, and the deal found is the game's.
