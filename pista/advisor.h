@@ -4,7 +4,8 @@
 // clicks the shortest win still needs when that search ends within its budget.
 //
 // While several deals fit, it decides up to MAX_DEALS_DECIDED of them (all, or an even sample
-// of the list, which runs in the order of the time of day) and advises the click that keeps
+// of the list, which runs in the order of the time of day, or is itself an even sample of the
+// deals past MAX_DEALS_KEPT) and advises the click that keeps
 // every one of them that can be won winnable, or else the one that keeps the most. Several deals
 // fit only over the first clicks of a game, and then mostly many (some 16,000 after the first
 // click without a hint): a sample of a thousand puts each click's share within a few points, and
