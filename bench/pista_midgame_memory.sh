@@ -12,8 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/arguments.sh
 source "$root/tools/arguments.sh"
-min_width=1280
-min_height=1024
+# shellcheck source=bench/pista_beside_game.sh
+source "$root/bench/pista_beside_game.sh"
 display=""
 options=()
 while [ $# -gt 0 ]; do
@@ -24,24 +24,9 @@ while [ $# -gt 0 ]; do
       [[ "$2" =~ ^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\.[0-9]{3}$ ]] \
         || refuse "--later wants a time of day HH:MM:SS.mmm, not '$2'"
       options+=("$1" "$2"); shift 2 ;;
-    --display) needs_value "$1" $#; x_display "$2" "$min_width" "$min_height"; display="$2"; shift 2 ;;
+    --display) needs_value "$1" $#; x_display "$2" "$PISTA_BENCH_MIN_WIDTH" "$PISTA_BENCH_MIN_HEIGHT"; display="$2"; shift 2 ;;
     *) refuse "unknown argument '$1'" ;;
   esac
 done
 
-# shellcheck source=tools/wine-env.sh
-source "$root/tools/wine-env.sh"
-# A prefix of its own, as bench/pista_speed.sh has, for the same reasons.
-export WINEPREFIX="$SOLITARIO_BUILD/pista-midgame-prefix"
-game="$SOLITARIO_BUILD/ui/Solitario.exe"
-pista="$SOLITARIO_BUILD/pista/app/Pista.exe"
-launcher="$SOLITARIO_BUILD/tests/blackbox/clock_launcher.exe"
-replay="$root/build/native/analysis/replay"
-for needed in "$game" "$pista" "$launcher" "$replay"; do
-  [ -f "$needed" ] || { echo "no $needed: run tools/test.sh first" >&2; exit 1; }
-done
-
-use_display "$display" "${min_width}x$min_height"
-prepare_wine_prefix
-/usr/bin/python3 -B "$root/bench/pista_midgame_memory.py" "$game" "$pista" --launcher "$launcher" \
-  --replay "$replay" "${options[@]}"
+run_beside_game pista-midgame-prefix pista_midgame_memory.py "$display" "${options[@]}"

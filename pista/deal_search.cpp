@@ -4,7 +4,6 @@
 #include <random>
 #include <utility>
 
-#include "analysis/deal_of_seed.h"
 #include "pista/day_seeds.h"
 #include "pista/key_card_filter.h"
 
@@ -120,7 +119,7 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
 {
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
-    for (const Candidate& known : found) digests.push_back(DeckDigest(DealOfSeed(known.seed)));
+    for (const Candidate& known : found) digests.push_back(DeckDigest(DealRowsOfSeed(known.seed).stock));
     // A fixed sequence: the same records give the same sample.
     std::mt19937 sampling(static_cast<std::mt19937::result_type>(unkept));
     const auto follow = [&](std::uint32_t seed, bool fits) {

@@ -283,15 +283,18 @@ __attribute__((target("avx2"))) inline WideKey LookUp(const WideFilter& filter, 
     return key;
 }
 
+// Unaligned loads and stores even of fields kept at 32 bytes: Windows keeps a thread's stack at
+// 16 only, GCC does not always realign it there, and the aligned forms fault where a field lands
+// off 32. On data that is aligned they cost the same.
 template <typename Field>
 __attribute__((target("avx2"))) inline __m256i Load(const Field& field, std::size_t at)
 {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(&field[at]));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&field[at]));
 }
 template <typename Field>
 __attribute__((target("avx2"))) inline void Store(Field& field, std::size_t at, __m256i value)
 {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(&field[at]), value);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&field[at]), value);
 }
 
 // The state of eight lanes in the key-card loop.
@@ -301,8 +304,12 @@ struct Deal {
     __m256i secondCard, secondCount;
 };
 
-// One draw of the key-card loop in every lane, as Keeps makes it.
-__attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal& deal)
+// The next card of every lane: whether the lane meets it for the first time, and whether it is
+// no key card. The lane has seen it afterwards.
+struct WideCard {
+    __m256i card, isNew, notKey;
+};
+__attribute__((target("avx2"))) inline WideCard NextCard(const WideFilter& filter, Deal& deal)
 {
     deal.state = Step(deal.state);
     const __m256i card = CardLessOne(deal.state);
@@ -317,6 +324,13 @@ __attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal&
         zero);
     deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
     deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    return {card, isNew, notKey};
+}
+
+// One draw of the key-card loop in every lane, as Keeps makes it.
+__attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal& deal)
+{
+    const auto [card, isNew, notKey] = NextCard(filter, deal);
     // A new card in play counts: minus all ones is plus one.
     deal.inPlay = _mm256_sub_epi32(deal.inPlay, _mm256_and_si256(isNew, notKey));
     const __m256i event = _mm256_and_si256(_mm256_andnot_si256(notKey, isNew), deal.live);
@@ -341,19 +355,7 @@ __attribute__((target("avx2"))) inline void Draw(const WideFilter& filter, Deal&
 // Draw for lanes past their first key card: the next new key card keeps the seed.
 __attribute__((target("avx2"))) inline void DrawAfterFirstKey(const WideFilter& filter, Deal& deal)
 {
-    deal.state = Step(deal.state);
-    const __m256i card = CardLessOne(deal.state);
-    const WideBits bits = BitsOf(card);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i isNew = _mm256_cmpeq_epi32(
-        _mm256_or_si256(_mm256_and_si256(bits.low, deal.seenLow), _mm256_and_si256(bits.high, deal.seenHigh)),
-        zero);
-    const __m256i notKey = _mm256_cmpeq_epi32(
-        _mm256_or_si256(_mm256_and_si256(bits.low, filter.keysLow),
-                        _mm256_and_si256(bits.high, filter.keysHigh)),
-        zero);
-    deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
-    deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
+    const auto [card, isNew, notKey] = NextCard(filter, deal);
     // The count before a key card is the one its check reads: taken before this draw counts.
     const __m256i before = deal.inPlay;
     deal.inPlay = _mm256_sub_epi32(deal.inPlay, _mm256_and_si256(isNew, notKey));
