@@ -118,6 +118,8 @@ SCRIPTS = [
      [FILE, FILE, "--launcher", FILE, "--replay", FILE, "--window-manager", "twm"], "twm"),
     ("tests/pista/app/pista_advice_test.py",
      [FILE, FILE, "--launcher", FILE, "--replay", FILE, "--window-manager", "openbox"], "--prefix"),
+    ("tests/pista/app/check_vector_moves.py", [FILE], "EXE"),
+    ("tests/pista/app/check_vector_moves.py", [FILE, "no-such.exe"], "no-such.exe"),
     ("tests/resources/check_resource_table.py", ["no-such.exe"], "no-such.exe"),
     ("tests/tools/check_arguments.py", ["nothing"], "nothing"),
     ("tests/tools/check_release.py", [FILE], "required"),
