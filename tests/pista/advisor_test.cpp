@@ -83,11 +83,8 @@ TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
     EXPECT_GT(lost, 30);
 }
 
-// Over a hundred thousand deals of the day, each met a few clicks before a state that random
-// clicks reach: once the deal is the only one left it is the game's, the verdict is the deciding
-// solver's, and the advised click keeps a winnable state winnable. Step by step, that is what
-// makes following the advice win every winnable state (the test above follows it to the end).
-// What is wrong with a deal, or nothing.
+// One deal of the test below, met RECORDS_SEEN records before where its random clicks stop:
+// what is wrong with its advice, or nothing.
 std::string CheckAdviceMetInTheMiddle(int ms, MomentDecider& decider, bool& advised, bool& winnable)
 {
     constexpr int RECORDS_SEEN = 3;
@@ -126,6 +123,10 @@ std::string CheckAdviceMetInTheMiddle(int ms, MomentDecider& decider, bool& advi
     return stillWinnable ? "" : where + ": the advised click loses the game";
 }
 
+// Over a hundred thousand deals of the day, each met a few clicks before a state that random
+// clicks reach: once the deal is the only one left it is the game's, the verdict is the deciding
+// solver's, and the advised click keeps a winnable state winnable. Step by step, that is what
+// makes following the advice win every winnable state (the test above follows it to the end).
 TEST(AdvisorTest, OverAHundredThousandDealsTheAdviceKeepsAWinnableStateWinnable)
 {
     constexpr int GAMES = 100000;
