@@ -4,6 +4,17 @@
 
 namespace solitario::pista {
 
+std::vector<std::size_t> PlacesDecided(std::size_t count, std::size_t most)
+{
+    const std::size_t decided = count < most ? count : most;
+    std::vector<std::size_t> places(decided);
+    for (std::size_t i = 0; i < decided; ++i) {
+        // Spread so that the last place is the list's last deal.
+        places[i] = decided < 2 ? 0 : i * (count - 1) / (decided - 1);
+    }
+    return places;
+}
+
 WinningClicks Advisor::Decide(std::uint32_t seed, const DealRows& deal, const CompactState& moment)
 {
     // What the decider learnt of a deal stays true of it: keep it while the deal is the same.
@@ -25,6 +36,7 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
     advice.fittingDeals = tracker_.Fitting();
     advice.narrowed = tracker_.Narrowed();
     advice.scope = tracker_.SearchScope();
+    advice.hintMs = tracker_.Hint();
     if (tracker_.EndedWith() != Prompt::None) {
         advice.verdict = tracker_.EndedWith() == Prompt::Won ? Verdict::Won : Verdict::Lost;
         return advice;
@@ -38,14 +50,17 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
     const ScreenRecord& shown = tracker_.Records().back();
     if (candidates.size() == 1) {
         advice.seed = candidates.front().seed;
-        advice.firstMs = FirstMsOfSeed(advice.seed);
+        if (namedFirstMs_ < 0 || advice.seed != namedSeed_) {
+            namedSeed_ = advice.seed;
+            namedFirstMs_ = EarliestMsDealing(advice.seed);
+        }
+        advice.firstMs = namedFirstMs_;
     }
     const long count = static_cast<long>(candidates.size());
-    const long decided = count < MAX_DEALS_DECIDED ? count : MAX_DEALS_DECIDED;
     long stockWins = 0;
     long wasteWins = 0;
-    for (long i = 0; i < decided; ++i) {
-        const Candidate& candidate = candidates[static_cast<std::size_t>(i * count / decided)];
+    for (const std::size_t place : PlacesDecided(candidates.size(), MAX_DEALS_DECIDED)) {
+        const Candidate& candidate = candidates[place];
         const DealRows deal = DealRowsOfSeed(candidate.seed);
         for (const Unseen& unseen : candidate.unseens) {
             const CompactState moment = CompactStateOf(StateShowing(deal, shown, unseen));
@@ -81,7 +96,7 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
 std::optional<Advice> Advisor::SeeNextClick(const ScreenRecord& record)
 {
     if (!tracker_.FollowsByOneClick(record)) return std::nullopt;
-    return See(record);
+    return See(record, tracker_.Hint());
 }
 
 }  // namespace solitario::pista

@@ -4,8 +4,8 @@
 // clicks the shortest win still needs when that search ends within its budget.
 //
 // While several deals fit, it decides up to MAX_DEALS_DECIDED of them (all, or an even sample
-// of the list, which runs in the order of the time of day, or is itself an even sample of the
-// deals past MAX_DEALS_KEPT) and advises the click that keeps
+// spread over the whole list, which runs in the order of the time of day, or is itself an even
+// sample of the deals past MAX_DEALS_KEPT) and advises the click that keeps
 // every one of them that can be won winnable, or else the one that keeps the most. Several deals
 // fit only over the first clicks of a game, and then mostly many (some 16,000 after the first
 // click without a hint): a sample of a thousand puts each click's share within a few points, and
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/autoplay.h"
 #include "pista/deal_tracker.h"
@@ -26,6 +27,10 @@
 namespace solitario::pista {
 
 constexpr long MAX_DEALS_DECIDED = 1000;
+
+// The places in a list of `count` deals that are decided: all of them when they are at most
+// `most`, else `most` places spread evenly from the first to the last.
+std::vector<std::size_t> PlacesDecided(std::size_t count, std::size_t most);
 // States the shortest-win search may take up after a click: about a millisecond of work.
 constexpr long SHORTEST_WIN_BUDGET = 20000;
 
@@ -46,10 +51,11 @@ struct Advice {
     long fittingDeals = 0;  // deals that show everything seen, within the scope searched
     bool narrowed = false;  // false: nothing seen yet narrows the deals (all of the scope fit)
     Scope scope = Scope::Day;
+    std::optional<int> hintMs;  // when the game's fresh table was seen to appear, if it was
 
     // With a single deal fitting:
-    std::uint32_t seed = 0;   // the earliest seed the search met that deals it
-    int firstMs = -1;         // that seed's first millisecond (EarliestMsDealing: the day's)
+    std::uint32_t seed = 0;   // a seed that deals it
+    int firstMs = -1;         // the first millisecond of the day that deals it (EarliestMsDealing)
     int shortestClicks = -1;  // every click of a shortest win from here, when found in budget
 
     // The states weighed: one per fitting deal (two where the screen leaves a state open),
@@ -62,8 +68,9 @@ struct Advice {
 class Advisor {
 public:
     // A budget of 0 leaves the shortest win out: the advice is then the deciding solver's alone.
-    explicit Advisor(long shortestWinBudget = SHORTEST_WIN_BUDGET)
-        : shortestWinBudget_(shortestWinBudget)
+    // A hint's stretch reaches seenWithinMs back from it (DealTracker).
+    explicit Advisor(long shortestWinBudget = SHORTEST_WIN_BUDGET, int seenWithinMs = DEAL_SEEN_WITHIN_MS)
+        : tracker_(MAX_DEALS_KEPT, seenWithinMs), shortestWinBudget_(shortestWinBudget)
     {
     }
 
@@ -81,6 +88,9 @@ private:
     MomentDecider decider_;
     ShortestWinSearch shortest_;
     std::optional<std::uint32_t> deciderSeed_;
+    // The last deal named and its day's first millisecond: finding it takes a search of the day.
+    std::uint32_t namedSeed_ = 0;
+    int namedFirstMs_ = -1;
     long shortestWinBudget_;
 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "pista/day_seeds.h"
 #include "pista/key_card_filter.h"
+#include "pista/twin_decks.h"
 
 namespace solitario::pista {
 
@@ -44,22 +46,7 @@ bool SameDeck(std::uint32_t a, std::uint32_t b)
     return true;
 }
 
-int EarliestMsDealing(std::uint32_t seed)
-{
-    DealPattern deck;
-    std::uint32_t state = seed;
-    std::uint64_t taken = 0;
-    for (int row = 1; row <= DECK_SIZE; ++row) {
-        deck.pinned[static_cast<std::size_t>(row)] = static_cast<std::int8_t>(DealNext(state, taken));
-    }
-    deck.deepestPin = DECK_SIZE;
-    deck.dealtTo = DECK_SIZE;
-    int earliest = FirstMsOfSeed(seed);
-    ForEachSeed(0, earliest, [&](std::uint32_t other) {
-        if (FitsPattern(other, deck)) earliest = std::min(earliest, FirstMsOfSeed(other));
-    });
-    return earliest;
-}
+int EarliestMsDealing(std::uint32_t seed) { return FirstMsOfSeed(EarliestTwin(seed)); }
 
 namespace {
 
@@ -163,6 +150,106 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
         flush();
     }
     KeepOnePerDeck(found, digests);
+}
+
+namespace {
+
+// The first millisecond of the stretch's first seed at or past `seedsIn` seeds into it.
+int MsAfterSeeds(int firstMs, int lastMs, long seedsIn)
+{
+    int low = firstMs;
+    int high = lastMs + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (SeedsIn(firstMs, middle) <= seedsIn) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+void SearchDealsInParts(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
+                        const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
+                        int parts, std::size_t keepAtMost)
+{
+    if (parts < 2 || lastMs - firstMs < parts) {
+        SearchDeals(firstMs, lastMs, records, pattern, found, unkept, keepAtMost);
+        return;
+    }
+    struct Part {
+        int firstMs;
+        int lastMs;
+        std::vector<Candidate> found;
+        long unkept = 0;
+    };
+    std::vector<Part> cut;
+    const long seeds = SeedsIn(firstMs, lastMs);
+    int from = firstMs;
+    for (int i = 1; i <= parts && from <= lastMs; ++i) {
+        // Neighbouring milliseconds may share a seed: a part ends where the next seed starts.
+        const int to = i == parts ? lastMs : MsAfterSeeds(firstMs, lastMs, seeds * i / parts - 1) - 1;
+        if (to < from) continue;
+        cut.push_back({from, to, {}, 0});
+        from = to + 1;
+    }
+    const auto search = [&](Part& part) {
+        SearchDeals(part.firstMs, part.lastMs, records, pattern, part.found, part.unkept, keepAtMost);
+    };
+    std::vector<std::thread> helpers;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // Parts beyond the cores run on the threads there are, one after another.
+    const std::size_t threads = std::min<std::size_t>(cut.size(), cores);
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back([&, t] {
+            for (std::size_t i = t; i < cut.size(); i += threads) search(cut[i]);
+        });
+    }
+    for (std::size_t i = 0; i < cut.size(); i += threads) search(cut[i]);
+    for (std::thread& helper : helpers) helper.join();
+
+    long total = static_cast<long>(found.size()) + unkept;
+    std::size_t kept = found.size();
+    for (const Part& part : cut) {
+        total += static_cast<long>(part.found.size()) + part.unkept;
+        kept += part.found.size();
+    }
+    std::vector<std::uint64_t> digests;
+    if (kept <= keepAtMost && unkept == 0 &&
+        std::all_of(cut.begin(), cut.end(), [](const Part& part) { return part.unkept == 0; })) {
+        for (Part& part : cut) found.insert(found.end(), part.found.begin(), part.found.end());
+    } else {
+        // Each list a share of the sample in proportion to the deals that fit in it, its deals
+        // taken evenly from it.
+        std::vector<std::vector<Candidate>*> lists{&found};
+        std::vector<long> fits{static_cast<long>(found.size()) + unkept};
+        for (Part& part : cut) {
+            lists.push_back(&part.found);
+            fits.push_back(static_cast<long>(part.found.size()) + part.unkept);
+        }
+        std::vector<Candidate> sample;
+        long fitsBefore = 0;
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const auto shareEnd = static_cast<std::size_t>(
+                static_cast<long double>(fitsBefore + fits[i]) * keepAtMost / total);
+            const std::size_t share = std::min(lists[i]->size(), shareEnd - std::min(shareEnd, sample.size()));
+            fitsBefore += fits[i];
+            for (std::size_t j = 0; j < share; ++j) sample.push_back((*lists[i])[j * lists[i]->size() / share]);
+        }
+        found = std::move(sample);
+    }
+    unkept = total - static_cast<long>(found.size());
+    digests.reserve(found.size());
+    for (const Candidate& candidate : found) digests.push_back(DeckDigest(DealRowsOfSeed(candidate.seed).stock));
+    // A deck dealt in two parts is kept once; past the sample it may be counted twice, as within
+    // one part's sample.
+    const std::size_t before = found.size();
+    KeepOnePerDeck(found, digests);
+    if (unkept == 0) return;
+    unkept += static_cast<long>(before - found.size());
 }
 
 }  // namespace solitario::pista

@@ -21,8 +21,8 @@ struct Candidate {
 // Whether two seeds deal the same deck.
 bool SameDeck(std::uint32_t a, std::uint32_t b);
 
-// The first millisecond of the day that deals the same deck as this seed: a search of the whole
-// day (a tenth of a second), for a deal found near a hint, whose twin may lie hours away.
+// The first millisecond of the day that deals the same deck as this seed (twin_decks.h), for a
+// deal found near a hint, whose twin may lie hours away.
 int EarliestMsDealing(std::uint32_t seed);
 
 // The states the deal may be in after showing the records (one game's, the first seen first):
@@ -47,5 +47,13 @@ constexpr std::size_t MAX_DEALS_KEPT = 50000;
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                  const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
                  std::size_t keepAtMost = MAX_DEALS_KEPT);
+
+// The same, the stretch cut into `parts` of as many seeds each, searched side by side on up to
+// as many threads (a search of the whole day takes up to a second and a half of one core). The
+// answer depends on `parts`, never on the threads: past `keepAtMost`, each part's sample gives
+// the whole sample a share in proportion to the deals that fit in it.
+void SearchDealsInParts(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
+                        const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
+                        int parts, std::size_t keepAtMost = MAX_DEALS_KEPT);
 
 }  // namespace solitario::pista

@@ -9,41 +9,37 @@ namespace solitario::pista {
 
 namespace {
 
-struct Stretch {
-    int firstMs;
-    int lastMs;
-};
-
-// The day's milliseconds within `reach` of the hint but not within `inner` of it (-1: none
-// inside), as one or two stretches.
-std::vector<Stretch> Ring(int hintMs, int inner, int reach)
-{
-    std::vector<Stretch> ring;
-    const auto add = [&](long first, long last) {
-        first = std::max(first, 0L);
-        last = std::min(last, static_cast<long>(MS_PER_DAY) - 1);
-        if (first <= last) ring.push_back({static_cast<int>(first), static_cast<int>(last)});
-    };
-    const long hint = hintMs;
-    if (inner < 0) {
-        add(hint - reach, hint + reach);
-    } else {
-        add(hint - reach, hint - inner - 1);
-        add(hint + inner + 1, hint + reach);
-    }
-    return ring;
-}
-
 bool SameTable(const ScreenRecord& record) { return record.passes == 0 && record.cardsTurned == 0; }
 
 }  // namespace
+
+std::vector<DayStretch> StretchBefore(int lastMs, int reach)
+{
+    const int firstMs = lastMs - reach;
+    if (firstMs >= 0) return {{firstMs, lastMs}};
+    return {{MS_PER_DAY + firstMs, MS_PER_DAY - 1}, {0, lastMs}};
+}
+
+bool SameGameGoesOn(const ScreenRecord& before, const ScreenRecord& after)
+{
+    if (SameTable(after) && !SameTable(before)) return false;
+    if (after.cardsLeft > before.cardsLeft || after.passes < before.passes) return false;
+    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
+        if (NextRanks(after)[suit] < NextRanks(before)[suit]) return false;
+    }
+    // Within a pass the cards turned only grow, the pass once saved stays saved, and the stock
+    // once gone stays gone.
+    return after.passes != before.passes ||
+           !(after.cardsTurned < before.cardsTurned || (before.passSaved && !after.passSaved) ||
+             (!before.stockShowsBack && after.stockShowsBack));
+}
 
 long DealTracker::Fitting() const
 {
     if (game_.searched) return static_cast<long>(game_.candidates.size()) + game_.unkept;
     if (!game_.hintMs) return SeedsIn(0, MS_PER_DAY - 1);
     long seeds = 0;
-    for (const Stretch& s : Ring(*game_.hintMs, -1, HINT_SECONDS_MS)) {
+    for (const DayStretch& s : StretchBefore(*game_.hintMs, seenWithinMs_)) {
         seeds += SeedsIn(s.firstMs, s.lastMs);
     }
     return seeds;
@@ -52,18 +48,7 @@ long DealTracker::Fitting() const
 bool DealTracker::StartsNewGame(const Game& game, const ScreenRecord& record)
 {
     if (game.prompt != Prompt::None) return true;
-    if (game.records.empty()) return false;
-    const ScreenRecord& before = game.records.back();
-    if (SameTable(record) && !SameTable(before)) return true;
-    if (record.cardsLeft > before.cardsLeft || record.passes < before.passes) return true;
-    for (Suit suit = 1; suit <= SUIT_COUNT; ++suit) {
-        if (NextRanks(record)[suit] < NextRanks(before)[suit]) return true;
-    }
-    // Within a pass the cards turned only grow, the pass once saved stays saved, and the stock
-    // once gone stays gone.
-    return record.passes == before.passes &&
-           (record.cardsTurned < before.cardsTurned || (before.passSaved && !record.passSaved) ||
-            (!before.stockShowsBack && record.stockShowsBack));
+    return !game.records.empty() && !SameGameGoesOn(game.records.back(), record);
 }
 
 bool DealTracker::Search(Game& game)
@@ -72,17 +57,17 @@ bool DealTracker::Search(Game& game)
     game.unkept = 0;
     ++searches_;
     const DealPattern pattern = PatternOf(game.records);
-    std::vector<std::pair<Scope, std::vector<Stretch>>> rings;
+    std::vector<std::pair<Scope, std::vector<DayStretch>>> stretches;
     if (game.hintMs) {
-        rings.push_back({Scope::HintSeconds, Ring(*game.hintMs, -1, HINT_SECONDS_MS)});
-        rings.push_back({Scope::HintMinutes, Ring(*game.hintMs, HINT_SECONDS_MS, HINT_MINUTES_MS)});
-        rings.push_back({Scope::Day, Ring(*game.hintMs, HINT_MINUTES_MS, MS_PER_DAY)});
-    } else {
-        rings.push_back({Scope::Day, {{0, MS_PER_DAY - 1}}});
+        stretches.push_back({Scope::SeenStretch, StretchBefore(*game.hintMs, seenWithinMs_)});
     }
-    for (const auto& [scope, stretches] : rings) {
-        for (const Stretch& s : stretches) {
-            SearchDeals(s.firstMs, s.lastMs, game.records, pattern, game.candidates, game.unkept, keepAtMost_);
+    stretches.push_back({Scope::Day, {{0, MS_PER_DAY - 1}}});
+    for (const auto& [scope, parts] : stretches) {
+        game.candidates.clear();
+        game.unkept = 0;
+        for (const DayStretch& s : parts) {
+            SearchDealsInParts(s.firstMs, s.lastMs, game.records, pattern, game.candidates, game.unkept,
+                               scope == Scope::Day ? DAY_SEARCH_PARTS : 1, keepAtMost_);
         }
         game.scope = scope;
         if (!game.candidates.empty()) break;
@@ -137,11 +122,10 @@ std::string DealTracker::See(const ScreenRecord& record, std::optional<int> hint
     game_ = Game{};
     if (!StartsNewGame(before, record)) {
         game_.records = before.records;
-        game_.hintMs = before.hintMs;
         game_.searched = before.searched;
         game_.scope = before.scope;
     }
-    if (hintMs) game_.hintMs = hintMs;
+    game_.hintMs = hintMs;
     game_.records.push_back(record);
     bool fits;
     if (game_.searched && before.unkept > 0) {

@@ -5,12 +5,12 @@
 // records on the few deals left; later records are followed on those deals alone, and a new
 // search runs only when none of them shows a record any more.
 //
-// With a hint (the time of day the game's window was first seen), the search goes first through
-// the seconds around it, then the minutes around it, and through the whole day only if no deal
-// there fits: the hint is trusted to within HINT_SECONDS_MS, and the rings beyond it are for a
-// hint that was wrong. A hint off by more can have a deal near it named for a while, one that
-// fits every record so far, until a record rules it out. Without a hint, the whole day is
-// searched, and a deal is named only when it is the day's only one to fit.
+// A hint is the time of day the game's fresh table was seen to appear: the deal was made at most
+// DEAL_SEEN_WITHIN_MS before it (the stretch wraps past midnight). The search goes through that
+// stretch first, and through the whole day only if no deal there fits. Without a hint (a game met
+// in its middle, or a fresh table that was already up), the whole day is searched. Either way the
+// deals counted, and the one named when it is the only one left, are all those of a stretch that
+// must hold the game: never a guess from the deals near a time that may be wrong.
 //
 // A game ends with a prompt; a record after it, a fresh table, or a record that cannot follow
 // the ones before (a foundation gone down, fewer passes) starts a new game, and so does a record
@@ -28,23 +28,46 @@
 
 namespace solitario::pista {
 
-constexpr int HINT_SECONDS_MS = 10 * MS_PER_SECOND;
-constexpr int HINT_MINUTES_MS = 10 * MS_PER_MINUTE;
+// The most a deal is made before Pista sees its fresh table, at the game's start or after Yes at
+// its prompt: measured under Wine with margin (docs/pista.md).
+constexpr int DEAL_SEEN_WITHIN_MS = 3 * MS_PER_SECOND;
+
+// The whole day is searched in this many parts side by side: the machines Pista runs on have two
+// cores at least, and a game met in its middle waits for the search.
+constexpr int DAY_SEARCH_PARTS = 2;
 
 // How far the search of the current game went.
 enum class Scope : std::uint8_t {
-    HintSeconds,  // within HINT_SECONDS_MS of the hint
-    HintMinutes,  // within HINT_MINUTES_MS of it
+    SeenStretch,  // the DEAL_SEEN_WITHIN_MS before the hint
     Day,          // the whole day
 };
+
+// A stretch of the day's milliseconds, both ends included.
+struct DayStretch {
+    int firstMs;
+    int lastMs;
+};
+
+// The milliseconds from `reach` before `lastMs` up to it, as one stretch or, past midnight, two.
+std::vector<DayStretch> StretchBefore(int lastMs, int reach);
+
+// Whether `after` can be a later table of the same game as `before`: the cards on the
+// foundations, the passes and, within a pass, the cards turned only grow; a fresh table after a
+// game's first click is another game.
+bool SameGameGoesOn(const ScreenRecord& before, const ScreenRecord& after);
 
 class DealTracker {
 public:
     // Keeps at most this many of the deals that fit (SearchDeals): past it, a sample of them.
-    explicit DealTracker(std::size_t keepAtMost = MAX_DEALS_KEPT) : keepAtMost_(keepAtMost) {}
+    // A hint's stretch reaches seenWithinMs back from it.
+    explicit DealTracker(std::size_t keepAtMost = MAX_DEALS_KEPT, int seenWithinMs = DEAL_SEEN_WITHIN_MS)
+        : keepAtMost_(keepAtMost), seenWithinMs_(seenWithinMs)
+    {
+    }
 
-    // Takes the next record seen and the hint for the game it belongs to, if any. Returns why
-    // the record was rejected (then nothing changes), or an empty string.
+    // Takes the next record seen and the hint for the game it belongs to, if any (given with
+    // every record of a game, or it is taken as gone). Returns why the record was rejected (then
+    // nothing changes), or an empty string.
     std::string See(const ScreenRecord& record, std::optional<int> hintMs = std::nullopt);
 
     // Whether anything seen of this game narrows its deal: a fresh table, or the start of a pass
@@ -53,6 +76,7 @@ public:
     // The deals still fitting in the scope searched (every deal of the scope before Narrowed).
     long Fitting() const;
     Scope SearchScope() const { return game_.scope; }
+    std::optional<int> Hint() const { return game_.hintMs; }
     // The deals that fit and the states each may be in, once Narrowed: all of them, or an even
     // sample of them when more fit than the tracker keeps (Fitting counts them all then, a deck
     // dealt at two seeds perhaps twice).
@@ -81,7 +105,8 @@ private:
     };
 
     static bool StartsNewGame(const Game& game, const ScreenRecord& record);
-    // Searches the game's rings from the innermost until a deal fits; false when none does.
+    // Searches the stretch of the game's hint, then the day if no deal there fits; false when
+    // none does.
     bool Search(Game& game);
     // A search when the game's records narrow the deals, true when none needs to be made.
     bool SearchIfNarrowed(Game& game);
@@ -89,6 +114,7 @@ private:
     Game game_;
     long searches_ = 0;
     std::size_t keepAtMost_;
+    int seenWithinMs_;
 };
 
 }  // namespace solitario::pista

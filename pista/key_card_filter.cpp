@@ -1,6 +1,7 @@
 #include "pista/key_card_filter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -9,6 +10,15 @@
 #endif
 
 namespace solitario::pista {
+
+namespace {
+
+// Set by the benchmarks and tests to measure and check the narrow path on any processor.
+std::atomic<bool> narrowOnly{false};
+
+}  // namespace
+
+void KeyCardFilter::DealNarrowOnly(bool on) { narrowOnly = on; }
 
 namespace {
 
@@ -189,7 +199,7 @@ void KeyCardFilter::Keep(const std::uint32_t* seeds, std::size_t count,
 bool KeyCardFilter::Wide()
 {
     static const bool wide = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-    return wide;
+    return wide && !narrowOnly;
 }
 
 namespace {

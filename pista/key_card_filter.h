@@ -36,6 +36,9 @@ public:
 
     // Whether Keep deals eight seeds at a time on this processor.
     static bool Wide();
+    // Keep deals one seed at a time from now on (or again as the processor allows), as on a
+    // processor without AVX2: for the benchmarks and tests of that path.
+    static void DealNarrowOnly(bool on);
 
     // The draws after which a seed that has turned up no key card yet is left to the pattern's
     // own loop: with two key cards, one seed in 250 turns up neither within them.

@@ -70,6 +70,7 @@ Words SayAdvice(const Seen& seen, MindState mind, const Advice& advice)
         return words;
     }
     words.lines.push_back("candidates " + std::to_string(advice.fittingDeals));
+    if (advice.hintMs) words.lines.push_back("hint " + TimeOfDayText(*advice.hintMs));
     const bool identified = advice.narrowed && advice.fittingDeals == 1 && advice.firstMs >= 0;
     if (identified) {
         words.lines.push_back(DealLine(advice.seed));

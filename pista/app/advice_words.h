@@ -4,7 +4,9 @@
 //
 // The lines after the reading's own (seen, panel, state), once the mind has advised on the
 // record the table shows:
-//   candidates N            the deals of the day that fit, within the scope searched
+//   candidates N            the deals that fit, of the whole day or, for a game whose fresh table
+//                           was seen to appear, of the stretch before it that holds the deal
+//   hint HH:MM:SS.mmm       when that fresh table was seen
 //   deal C1 ... C48         the deal's cards in the order they are dealt, once one deal is left
 //   time HH:MM:SS.mmm       the first millisecond of the day that deals it
 //   winnable 1|0            whether the game can still be won, when that is known

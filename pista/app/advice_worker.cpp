@@ -43,12 +43,17 @@ AdviceWorker::~AdviceWorker()
     DeleteCriticalSection(&guard_);
 }
 
-long AdviceWorker::Submit(const ScreenRecord& record, std::optional<int> hintMs)
+long AdviceWorker::Submit(GameKey game, const ScreenRecord& record, std::optional<int> hintMs)
 {
-    return Push({0, record, hintMs, false});
+    return Push({0, game, record, hintMs, Job::Kind::Record});
 }
 
-long AdviceWorker::SubmitNextClick(const ScreenRecord& record) { return Push({0, record, std::nullopt, true}); }
+long AdviceWorker::SubmitNextClick(GameKey game, const ScreenRecord& record)
+{
+    return Push({0, game, record, std::nullopt, Job::Kind::NextClick});
+}
+
+void AdviceWorker::Forget(GameKey game) { Push({0, game, {}, std::nullopt, Job::Kind::Forget}); }
 
 long AdviceWorker::Push(Job job)
 {
@@ -56,17 +61,23 @@ long AdviceWorker::Push(Job job)
     {
         const Lock lock(guard_);
         number = job.number = ++submitted_;
+        if (job.kind == Job::Kind::Forget) {
+            advised_.erase(job.game);
+        } else {
+            advised_[job.game].newest = number;
+        }
         jobs_.push_back(std::move(job));
     }
     SetEvent(wake_);
     return number;
 }
 
-std::optional<Advice> AdviceWorker::AdviceOn(long number)
+std::optional<Advice> AdviceWorker::AdviceOn(GameKey game, long number)
 {
     const Lock lock(guard_);
-    if (advisedNumber_ != number || submitted_ != number) return std::nullopt;
-    return advised_;
+    const auto it = advised_.find(game);
+    if (it == advised_.end() || it->second.number != number || it->second.newest != number) return std::nullopt;
+    return it->second.advice;
 }
 
 DWORD WINAPI AdviceWorker::Run(void* self)
@@ -88,16 +99,23 @@ void AdviceWorker::Work()
                 job = jobs_.front();
                 jobs_.pop_front();
             }
-            const std::optional<Advice> advice =
-                job.nextClickOnly ? advisor_.SeeNextClick(job.record) : advisor_.See(job.record, job.hintMs);
+            if (job.kind == Job::Kind::Forget) {
+                advisors_.erase(job.game);
+                continue;
+            }
+            Advisor& advisor = advisors_[job.game];
+            const std::optional<Advice> advice = job.kind == Job::Kind::NextClick
+                                                     ? advisor.SeeNextClick(job.record)
+                                                     : advisor.See(job.record, job.hintMs);
             if (!advice) continue;
             bool newest = false;
             {
                 const Lock lock(guard_);
-                newest = job.number == submitted_;
+                const auto it = advised_.find(job.game);
+                newest = it != advised_.end() && it->second.newest == job.number;
                 if (newest) {
-                    advisedNumber_ = job.number;
-                    advised_ = *advice;
+                    it->second.number = job.number;
+                    it->second.advice = *advice;
                 }
             }
             if (newest) PostMessageW(window_, message_, 0, 0);

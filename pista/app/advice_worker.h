@@ -2,15 +2,18 @@
 // first seen in its middle, searched over the whole day), and the window must go on answering
 // meanwhile. The window hands each new record over and is told by a message when an advice is
 // ready; records are advised in the order they came, so that the mind follows the game click by
-// click, but only the advice on the newest record is handed back.
+// click, but only the advice on each game's newest record is handed back. Each game's window has
+// a mind of its own, forgotten when the window goes.
 #pragma once
 
 #include <windows.h>
 
 #include <deque>
+#include <map>
 #include <optional>
 
 #include "pista/advisor.h"
+#include "pista/record_gate.h"
 
 namespace solitario::pista {
 
@@ -24,21 +27,30 @@ public:
 
     explicit operator bool() const { return thread_ != nullptr; }
 
-    // Hands a record over with the hint for its game; returns the record's number.
-    long Submit(const ScreenRecord& record, std::optional<int> hintMs);
+    // Hands a record of a game over with the hint for it; returns the record's number.
+    long Submit(GameKey game, const ScreenRecord& record, std::optional<int> hintMs);
     // Hands over a record read once, to be advised only if one click on the game's only deal
     // leads to it (Advisor::SeeNextClick); another record leaves the mind as it was, and no
     // advice on it comes back.
-    long SubmitNextClick(const ScreenRecord& record);
-    // The advice on record `number`, when it is ready and no newer record has come.
-    std::optional<Advice> AdviceOn(long number);
+    long SubmitNextClick(GameKey game, const ScreenRecord& record);
+    // The game's window went: its mind is dropped.
+    void Forget(GameKey game);
+    // The advice on record `number` of the game, when it is ready and no newer record of that
+    // game has come.
+    std::optional<Advice> AdviceOn(GameKey game, long number);
 
 private:
     struct Job {
         long number = 0;
+        GameKey game = 0;
         ScreenRecord record;
         std::optional<int> hintMs;
-        bool nextClickOnly = false;
+        enum class Kind : std::uint8_t { Record, NextClick, Forget } kind = Kind::Record;
+    };
+    struct Advised {
+        long newest = 0;  // the game's newest record handed over
+        long number = 0;  // the record the advice is on
+        Advice advice;
     };
 
     long Push(Job job);
@@ -47,14 +59,13 @@ private:
 
     HWND window_;
     UINT message_;
-    Advisor advisor_;  // the worker thread's alone
+    std::map<GameKey, Advisor> advisors_;  // the worker thread's alone
 
     CRITICAL_SECTION guard_;
     // Under the guard:
     std::deque<Job> jobs_;
     long submitted_ = 0;
-    long advisedNumber_ = 0;
-    Advice advised_;
+    std::map<GameKey, Advised> advised_;
     bool stopping_ = false;
 
     HANDLE wake_ = nullptr;  // an auto-reset event: jobs came, or the worker must stop

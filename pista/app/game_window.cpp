@@ -1,5 +1,7 @@
 #include "pista/app/game_window.h"
 
+#include <algorithm>
+
 #include "core/cards.h"
 
 namespace solitario::pista {
@@ -31,17 +33,21 @@ DWORD ProcessOf(HWND window)
 GameWindows FindGame()
 {
     GameWindows found;
-    // FindWindowEx compares the class and the caption the system keeps: it sends nothing.
+    // FindWindowEx compares the class and the caption the system keeps: it sends nothing. It
+    // goes through the windows from the top of the screen's order down.
     for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
          window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
-        if (!found.table && IsWindowVisible(window) && HoldsTheSurfaces(window)) found.table = window;
+        if (IsWindowVisible(window) && HoldsTheSurfaces(window)) found.all.push_back(window);
     }
-    if (!found.table) return found;
+    if (found.all.empty()) return found;
+    const auto front = std::find_if(found.all.begin(), found.all.end(), [](HWND w) { return !IsIconic(w); });
+    found.table = front != found.all.end() ? *front : found.all.front();
+    std::rotate(found.all.begin(), std::find(found.all.begin(), found.all.end(), found.table),
+                std::find(found.all.begin(), found.all.end(), found.table) + 1);
     const DWORD game = ProcessOf(found.table);
     for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
          window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
-        if (window != found.table && IsWindowVisible(window) && ProcessOf(window) == game)
-            found.prompt = true;
+        if (IsWindowVisible(window) && ProcessOf(window) == game && !HoldsTheSurfaces(window)) found.prompt = true;
     }
     return found;
 }

@@ -5,13 +5,18 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace solitario::pista {
 
 struct GameWindows {
-    HWND table = nullptr;  // the game's main window, with its seven surfaces
-    bool prompt = false;   // a box of the game's caption is up beside it
+    HWND table = nullptr;      // the game in front: the main window, with its seven surfaces
+    bool prompt = false;       // a box of its caption is up beside it
+    std::vector<HWND> all;     // every game's main window, the one in front first
 };
 
+// The games there are. The one in front is the highest in the order of the windows on the screen
+// that is not minimised, or the highest of all when every one is.
 GameWindows FindGame();
 
 }  // namespace solitario::pista

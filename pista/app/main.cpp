@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "pista/app/report_file.h"
 #include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
+#include "pista/record_gate.h"
 
 namespace {
 
@@ -61,15 +63,9 @@ constexpr DWORD READ_UNSEEN_MS = 1000;
 constexpr UINT BUTTON_MESSAGE = WM_APP + 1;
 constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
 constexpr UINT_PTR LOOK_TIMER = 1;
-// A table changing on the screen can be caught half redrawn: a pile already new, the panel not
-// yet (measured under Wine: one new record in eight, read again 15 ms later, had changed). Such
-// a mixture can pass for a record, and the mind would search the day for it (seconds) and take
-// it for another game. A new record goes to the mind only once a second look, this much later,
-// reads it the same: long enough for the game to have finished its redraw on a busy machine.
-// Once the deal is known, a record that one click on it leads to is taken at the first look:
-// no mixture of two tables is such a record (DealTracker::FollowsByOneClick).
+// A new record is read again this much later before it goes to the mind (RecordGate).
 constexpr UINT_PTR CONFIRM_TIMER = 2;
-constexpr UINT CONFIRM_MS = 30;
+constexpr UINT CONFIRM_MS = static_cast<UINT>(SECOND_LOOK_MS);
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
@@ -173,26 +169,25 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// What the mind last said of one game.
+struct Told {
+    long submitted = 0;  // the number of the record last handed over
+    // A record read once and offered to the mind as the next click on the deal it knows.
+    std::optional<ScreenRecord> offeredRecord;
+    long offered = 0;
+    MindState mind = MindState::Idle;
+    Advice advice;
+};
+
 // What the window keeps between looks.
 struct Watch {
     std::unique_ptr<TableReader> reader;
     std::wstring report;
     Sight sight;  // what was last read
     Words said;   // what was last said
-    // The mind: the newest record handed to it, and what it said of that record.
     std::unique_ptr<AdviceWorker> worker;
-    std::optional<ScreenRecord> pendingRecord;  // read once, to be read again before it is handed over
-    std::optional<ScreenRecord> submittedRecord;
-    long submitted = 0;
-    // A record read once and offered to the mind as the next click on the deal it knows.
-    std::optional<ScreenRecord> offeredRecord;
-    long offered = 0;
-    MindState mind = MindState::Idle;
-    Advice advice;
-    // The hint for the game on the screen: when its fresh table was first seen, or its window.
-    std::optional<int> hintMs;
-    HWND hintWindow = nullptr;
-    bool lastFresh = false;
+    RecordGate gate;
+    std::map<GameKey, Told> told;
     GameWindows game;
     RECT place{};  // the game's window on the screen
     bool iconic = false;
@@ -206,15 +201,31 @@ struct Watch {
     bool written = false;
 };
 
+GameKey KeyOf(HWND window) { return reinterpret_cast<GameKey>(window); }
+
+long long SteadyMs() { return static_cast<long long>(GetTickCount64()); }
+
+// The game windows there are now, told to the gate; the minds of those gone are dropped.
+void List(Watch& watch, const GameWindows& found)
+{
+    std::vector<GameKey> keys;
+    for (const HWND game : found.all) keys.push_back(KeyOf(game));
+    for (const GameKey gone : watch.gate.Listed(keys, KeyOf(found.table), found.prompt, SteadyMs())) {
+        watch.told.erase(gone);
+        if (watch.worker && *watch.worker) watch.worker->Forget(gone);
+    }
+}
+
 // Whether anything that may change what the screen shows of the game has changed since the
 // last tick. Each check is a question to the window system; none is put to the game.
 bool SomethingMoved(Watch& watch, DWORD now)
 {
     bool moved = false;
     if (now - watch.lastFind >= FIND_EVERY_MS || (watch.game.table && !IsWindow(watch.game.table))) {
-        const GameWindows game = FindGame();
+        GameWindows game = FindGame();
         moved = game.table != watch.game.table || game.prompt != watch.game.prompt;
-        watch.game = game;
+        List(watch, game);
+        watch.game = std::move(game);
         watch.lastFind = now;
     }
     if (watch.game.table) {
@@ -238,50 +249,75 @@ int NowMs()
     return MillisecondOfDay({now.wHour, now.wMinute, now.wSecond, now.wMilliseconds});
 }
 
-// A new record read twice goes to the mind, with the hint for its game. Returns whether the
-// record on the screen waits for its second look.
+// Hands the record on the screen to the mind as the gate says. Returns whether the record waits
+// for its second look.
 bool Consider(Watch& watch)
 {
     const Sight& sight = watch.sight;
-    if (sight.table != watch.hintWindow) {
-        // Another window (the game closed and started again): another game, hint unknown.
-        watch.hintMs.reset();
-        watch.hintWindow = sight.table;
-        watch.lastFresh = false;
-    }
-    if (!sight.record || sight.record == watch.submittedRecord) {
-        watch.pendingRecord.reset();
-        return false;
-    }
-    if (sight.record != watch.pendingRecord) {
-        watch.pendingRecord = sight.record;
-        const bool dealKnown = watch.mind == MindState::Advised && watch.advice.narrowed &&
-                               watch.advice.fittingDeals == 1;
-        if (dealKnown && watch.worker && *watch.worker) {
-            watch.offeredRecord = sight.record;
-            watch.offered = watch.worker->SubmitNextClick(*sight.record);
-        }
-        return true;
-    }
-    watch.pendingRecord.reset();
-    watch.offeredRecord.reset();
-    const bool fresh = IsFreshTable(*sight.record);
-    if (!watch.hintMs || (fresh && !watch.lastFresh)) watch.hintMs = NowMs();
-    watch.lastFresh = fresh;
-    watch.submittedRecord = sight.record;
+    List(watch, sight.game);
+    Glance glance;
+    glance.atMs = SteadyMs();
+    glance.dayMs = NowMs();
+    glance.front = KeyOf(sight.table);
+    glance.read = sight.record;
+    glance.prompt = sight.prompt;
+    const Handover handover = watch.gate.Look(glance);
     if (!watch.worker || !*watch.worker) return false;
-    watch.submitted = watch.worker->Submit(*sight.record, watch.hintMs);
-    watch.mind = MindState::Searching;
+    Told& told = watch.told[handover.game];
+    switch (handover.kind) {
+        case Handover::Kind::Nothing:
+            return false;
+        case Handover::Kind::SecondLook:
+            return true;
+        case Handover::Kind::NextClick:
+            told.offeredRecord = handover.record;
+            told.offered = watch.worker->SubmitNextClick(handover.game, handover.record);
+            return true;
+        case Handover::Kind::Record:
+            told.offeredRecord.reset();
+            told.submitted = watch.worker->Submit(handover.game, handover.record, handover.hintMs);
+            told.mind = MindState::Searching;
+            return false;
+    }
     return false;
+}
+
+// The advice that came for any game, taken in.
+void TakeAdvice(Watch& watch)
+{
+    if (!watch.worker) return;
+    for (auto& [game, told] : watch.told) {
+        std::optional<Advice> advice;
+        if (told.offeredRecord && (advice = watch.worker->AdviceOn(game, told.offered))) {
+            // Taken as the next click: the record now stands as if read twice.
+            watch.gate.TakenAsNextClick(game, *told.offeredRecord);
+            told.offeredRecord.reset();
+            told.submitted = told.offered;
+        } else {
+            advice = watch.worker->AdviceOn(game, told.submitted);
+        }
+        if (!advice) continue;
+        watch.gate.DealKnown(game, advice->narrowed && advice->fittingDeals == 1);
+        told.advice = std::move(*advice);
+        told.mind = MindState::Advised;
+    }
 }
 
 // What Pista says now, to the window and the report, when it changed.
 void Say(HWND window, Watch& watch)
 {
-    const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
-    const bool pending = watch.sight.record && watch.sight.record == watch.pendingRecord;
-    const MindState mind = current ? watch.mind : pending ? MindState::Searching : MindState::Idle;
-    Words said = SayAdvice(watch.sight.seen, mind, watch.advice);
+    const GameKey game = KeyOf(watch.sight.table);
+    const auto told = watch.told.find(game);
+    const bool current = watch.sight.record && watch.sight.record == watch.gate.Handed(game);
+    const MindState mind = !watch.sight.record           ? MindState::Idle
+                           : !current                    ? MindState::Searching
+                           : told != watch.told.end()    ? told->second.mind
+                                                         : MindState::Idle;
+    Words said = SayAdvice(watch.sight.seen, mind, told != watch.told.end() ? told->second.advice : Advice{});
+    if (watch.sight.game.all.size() > 1) {
+        said.sentences.insert(said.sentences.begin(), L"Hay " + std::to_wstring(watch.sight.game.all.size()) +
+                                                          L" juegos abiertos: hablo del que est\u00E1 delante.");
+    }
     const bool changed = said.lines != watch.said.lines || said.sentences != watch.said.sentences ||
                          said.counsel != watch.said.counsel;
     watch.said = std::move(said);
@@ -356,13 +392,16 @@ int PaintSignal(HDC dc, const Watch& watch)
 {
     const int x = TEXT_MARGIN, y = TEXT_MARGIN;
     const int patchTop = y + SIGNAL_CELL + PATCH_GAP;
-    const bool current = watch.sight.record && watch.sight.record == watch.submittedRecord;
+    const GameKey game = KeyOf(watch.sight.table);
+    const auto told = watch.told.find(game);
+    const bool current =
+        watch.sight.record && watch.sight.record == watch.gate.Handed(game) && told != watch.told.end();
     if (current) {
         const ScreenRecord& record = *watch.sight.record;
         const auto low = [](long value, int bits) { return static_cast<unsigned>(value) & ((1u << bits) - 1); };
         const unsigned bits = low(record.cardsLeft, LEFT_BITS) << (TURNED_BITS + PASSES_BITS + NUMBER_BITS) |
                               low(record.cardsTurned, TURNED_BITS) << (PASSES_BITS + NUMBER_BITS) |
-                              low(record.passes, PASSES_BITS) << NUMBER_BITS | low(watch.submitted, NUMBER_BITS);
+                              low(record.passes, PASSES_BITS) << NUMBER_BITS | low(told->second.submitted, NUMBER_BITS);
         FillBox(dc, x, y, SIGNAL_CELL, SIGNAL_CELL, MARKER_COLOUR);
         for (int i = 0; i < SIGNAL_BITS; ++i) {
             const bool one = (bits >> (SIGNAL_BITS - 1 - i)) & 1u;
@@ -430,25 +469,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (watch) ReadSoon(window, *watch, GetTickCount());
             return 0;
         case ADVICE_READY_MESSAGE:
-            if (watch && watch->worker && watch->offeredRecord) {
-                if (std::optional<Advice> advice = watch->worker->AdviceOn(watch->offered)) {
-                    // Taken as the next click: the record now stands as if read twice.
-                    watch->submittedRecord = std::move(watch->offeredRecord);
-                    watch->offeredRecord.reset();
-                    watch->submitted = watch->offered;
-                    watch->lastFresh = false;
-                    watch->advice = std::move(*advice);
-                    watch->mind = MindState::Advised;
-                    Say(window, *watch);
-                    return 0;
-                }
-            }
-            if (watch && watch->worker) {
-                if (std::optional<Advice> advice = watch->worker->AdviceOn(watch->submitted)) {
-                    watch->advice = std::move(*advice);
-                    watch->mind = MindState::Advised;
-                    Say(window, *watch);
-                }
+            if (watch) {
+                TakeAdvice(*watch);
+                Say(window, *watch);
             }
             return 0;
         case WM_PAINT:
@@ -517,10 +540,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     Watch watch;
     watch.reader = std::make_unique<TableReader>(std::move(art));
     if (options.once) {
-        // One screen, advised at once: the hint is now, as a player starting Pista would give.
+        // One screen, advised at once: Pista did not see the game start, so the deal is searched
+        // for over the whole day.
         const Sight sight = Look(*watch.reader);
         Advice advice;
-        if (sight.record) advice = Advisor().See(*sight.record, NowMs());
+        if (sight.record) advice = Advisor().See(*sight.record);
         const Words words = SayAdvice(sight.seen, sight.record ? MindState::Advised : MindState::Idle, advice);
         Write(STD_OUTPUT_HANDLE, Joined(words.lines));
         return EXIT_OK;

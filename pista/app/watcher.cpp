@@ -12,6 +12,8 @@ Sight Look(const TableReader& reader)
     Sight sight;
     const GameWindows game = FindGame();
     sight.table = game.table;
+    sight.prompt = game.prompt;
+    sight.game = game;
     TableReading reading;
     std::wstring why;
     if (!game.table) {

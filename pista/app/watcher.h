@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "pista/app/advice_words.h"
+#include "pista/app/game_window.h"
 #include "pista/screen/table_reader.h"
 #include "pista/screen_record.h"
 
@@ -15,7 +16,9 @@ namespace solitario::pista {
 struct Sight {
     Seen seen;
     std::optional<ScreenRecord> record;  // the table read whole, with a prompt beside it or none
-    HWND table = nullptr;                // the game's window looked at, if any
+    HWND table = nullptr;                // the game's window looked at, if any: the one in front
+    bool prompt = false;                 // a prompt of that game is up
+    GameWindows game;                    // the games found
 };
 
 Sight Look(const TableReader& reader);

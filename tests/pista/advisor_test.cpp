@@ -25,7 +25,8 @@ using testing::ScreenModel;
 // More clicks than any game takes: an advice that changes nothing would run into it.
 constexpr int CLICK_LIMIT = 3000;
 
-int HintFor(int ms) { return std::min(ms + 2 * MS_PER_SECOND, MS_PER_DAY - 1); }
+// The fresh table seen to appear two seconds after the deal.
+int HintFor(int ms) { return (ms + 2 * MS_PER_SECOND) % MS_PER_DAY; }
 
 // Follows the advice from where the game stands until a prompt or no click is advised. Returns
 // whether the game was won.
@@ -160,10 +161,11 @@ TEST(AdvisorTest, OverAHundredThousandDealsTheAdviceKeepsAWinnableStateWinnable)
 
 // While several deals fit, the advice is the click that keeps winnable every fitting deal that
 // can still be won, when one does, and otherwise the one that keeps the most; each deal judged
-// here on its own. Early in the day every millisecond deals its own, so several deals near the
-// hint show the first clicks.
+// here on its own. Early in the day every millisecond deals its own, so several deals of a hint's
+// stretch, 20 seconds long here, show the first clicks.
 TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
 {
+    constexpr int SEEN_WITHIN_MS = 20 * MS_PER_SECOND;
     MomentDecider decider;
     int weighed = 0;
     int split = 0;  // records where no click keeps every winnable deal winnable
@@ -172,7 +174,7 @@ TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
         const std::uint32_t seed = SeedOfMs(early);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
-        Advisor advisor(0);
+        Advisor advisor(0, SEEN_WITHIN_MS);
         std::mt19937 random(static_cast<unsigned>(ms));
         for (int click = 0; click < 6 && model.screen.prompt == Prompt::None; ++click) {
             const Advice advice = advisor.See(model.screen, HintFor(early));
@@ -229,6 +231,45 @@ TEST(AdvisorTest, DecidesASampleOfManyFittingDeals)
     EXPECT_EQ(advice.decided, MAX_DEALS_DECIDED);
     EXPECT_GT(advice.winnable, MAX_DEALS_DECIDED / 2);
     EXPECT_LT(advice.winnable, MAX_DEALS_DECIDED);
+}
+
+// The deals decided while many fit are spread over the whole list, which runs in the order of the
+// day: a list of 16,000 deals from the day's first hour to its last is decided from end to end.
+TEST(AdvisorTest, TheDealsDecidedSpanTheWholeList)
+{
+    for (const std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{1001},
+                                    std::size_t{16000}, std::size_t{50000}}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::size_t> places = PlacesDecided(count, MAX_DEALS_DECIDED);
+        ASSERT_EQ(places.size(), std::min<std::size_t>(count, MAX_DEALS_DECIDED));
+        EXPECT_EQ(places.front(), 0u);
+        EXPECT_EQ(places.back(), count - 1);
+        const std::size_t most = MAX_DEALS_DECIDED;
+        const std::size_t widest = count <= most ? 1 : (count - 1 + most - 2) / (most - 1);
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            ASSERT_GT(places[i], places[i - 1]);
+            ASSERT_LE(places[i] - places[i - 1], widest);
+        }
+    }
+}
+
+// A deck that two seeds deal, hours apart, met near the later one's time: the deal named is the
+// deck's, at the day's first millisecond that deals it.
+TEST(AdvisorTest, ADeckDealtTwiceIsNamedByItsFirstMillisecond)
+{
+    constexpr int EARLY_MS = 6757868;   // 01:52:37.868
+    constexpr int LATER_MS = 12911747;  // 03:35:11.747
+    GameState state = NewGameOfSeed(SeedOfMs(LATER_MS));
+    ScreenModel model(state);
+    Advisor advisor(0);
+    Advice advice;
+    for (int click = 0; click < 6; ++click) {
+        advice = advisor.See(model.screen, HintFor(LATER_MS));
+        model.Click(state, Click::Stock);
+    }
+    ASSERT_EQ(advice.fittingDeals, 1);
+    EXPECT_EQ(advice.scope, Scope::SeenStretch);
+    EXPECT_EQ(advice.firstMs, EARLY_MS);
 }
 
 // The prompts are states of their own, with no click advised; a fresh table after one starts

@@ -48,12 +48,11 @@ TEST(DaySeedsTest, WalksTheDistinctSeedsOfTheDayInOrder)
     }
 }
 
-// A hint a few seconds after the deal, as a companion started with the game would see it.
+// A hint as the companion gives it: when it saw the fresh table appear, at most
+// DEAL_SEEN_WITHIN_MS after the deal, the day's end wrapping to its start.
 int HintFor(int ms, std::mt19937& random)
 {
-    constexpr int HINT_ERROR_MS = 5 * MS_PER_SECOND;
-    const int hint = ms + std::uniform_int_distribution<int>(-HINT_ERROR_MS, HINT_ERROR_MS)(random);
-    return std::clamp(hint, 0, MS_PER_DAY - 1);
+    return (ms + std::uniform_int_distribution<int>(0, DEAL_SEEN_WITHIN_MS)(random)) % MS_PER_DAY;
 }
 
 // What the tracker must say of a deal after each record: the deal is among those that fit (so it
@@ -75,8 +74,8 @@ struct Session {
 };
 
 // Games of the day followed from the fresh table or from the middle, every record or one in
-// three, with a hint a few seconds off: the deal always fits, and it is the only one left soon
-// after the companion starts watching.
+// three, with the hint of a fresh table seen to appear: the deal always fits, and it is the only
+// one left soon after the companion starts watching.
 TEST(DealTrackerTest, IdentifiesTheDealWithAHintFromAnyFirstRecord)
 {
     const Session sessions[] = {{"from the fresh table", 0, 1},
@@ -270,17 +269,19 @@ TEST(DealTrackerTest, OneClickOnTheOnlyDealIsNoMixtureOfTwoTables)
 TEST(DealTrackerTest, PastTheDealsItKeepsASampleAndTheNextRecordSearchedAfresh)
 {
     constexpr std::size_t FEW = 4;
+    // A stretch of 20 seconds, where a record of a game's middle fits several deals.
+    constexpr int SEEN_WITHIN_MS = 20 * MS_PER_SECOND;
     std::mt19937 random(83);
     long sampled = 0;
     long beyond = 0;  // deals of the sample not among the first FEW found
     double beyondExpected = 0;
     for (const int ms : DayMilliseconds(40, 83)) {
         const std::uint32_t seed = SeedOfMs(ms);
-        const int hint = HintFor(ms, random);
+        const int hint = (ms + std::uniform_int_distribution<int>(0, SEEN_WITHIN_MS)(random)) % MS_PER_DAY;
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
-        DealTracker few(FEW);
-        DealTracker all;
+        DealTracker few(FEW, SEEN_WITHIN_MS);
+        DealTracker all(MAX_DEALS_KEPT, SEEN_WITHIN_MS);
         for (int click = 0; click < 60 && model.screen.prompt == Prompt::None; ++click) {
             const std::string where = "ms " + std::to_string(ms) + " click " + std::to_string(click);
             // Seen from its middle, every second record: several deals fit at first.
@@ -316,6 +317,81 @@ TEST(DealTrackerTest, PastTheDealsItKeepsASampleAndTheNextRecordSearchedAfresh)
     EXPECT_GT(sampled, 10);
     // An even sample holds as many deals from past the first few found as chance gives it.
     EXPECT_GT(beyond, beyondExpected / 2);
+}
+
+// A stretch searched in parts side by side finds what one search of it finds, and past the deals
+// kept, a sample drawn from every part in proportion, its count the same.
+TEST(DealTrackerTest, AStretchSearchedInPartsFindsTheSameDeals)
+{
+    constexpr int STRETCH_MS = 3 * MS_PER_MINUTE;
+    constexpr std::size_t FEW = 12;
+    for (const int ms : DayMilliseconds(6, 91)) {
+        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        ScreenModel model(state);
+        for (int click = 0; click < 50 && (click < 40 || model.screen.cardsTurned == 0); ++click) {
+            model.Click(state, ChooseAutoClick(state));
+        }
+        if (model.screen.prompt != Prompt::None) continue;
+        const std::vector<ScreenRecord> records{model.screen};
+        const DealPattern pattern = PatternOf(records);
+        const int first = std::max(0, ms - STRETCH_MS / 2);
+        const int last = std::min(MS_PER_DAY - 1, first + STRETCH_MS);
+        std::vector<Candidate> whole;
+        long wholeUnkept = 0;
+        SearchDeals(first, last, records, pattern, whole, wholeUnkept);
+        ASSERT_GT(whole.size(), FEW) << "ms " << ms;
+        for (const int parts : {2, 3, 7}) {
+            const std::string where = "ms " + std::to_string(ms) + ", " + std::to_string(parts) + " parts";
+            std::vector<Candidate> found;
+            long unkept = 0;
+            SearchDealsInParts(first, last, records, pattern, found, unkept, parts);
+            ASSERT_EQ(found.size(), whole.size()) << where;
+            EXPECT_EQ(unkept, 0) << where;
+            for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].seed, whole[i].seed) << where;
+
+            std::vector<Candidate> sample;
+            long sampleUnkept = 0;
+            SearchDealsInParts(first, last, records, pattern, sample, sampleUnkept, parts, FEW);
+            ASSERT_EQ(sample.size(), FEW) << where;
+            EXPECT_EQ(static_cast<long>(sample.size()) + sampleUnkept, static_cast<long>(whole.size())) << where;
+            bool late = false;  // a deal of the sample from the stretch's last part
+            for (const Candidate& kept : sample) {
+                ASSERT_TRUE(std::any_of(whole.begin(), whole.end(), [&](const Candidate& c) { return c.seed == kept.seed; }))
+                    << where;
+                late = late || FirstMsOfSeed(kept.seed) > last - (last - first) / parts;
+            }
+            EXPECT_TRUE(late) << where;
+        }
+    }
+}
+
+// The hint's stretch runs back from the hint, past midnight into the day before.
+TEST(DealTrackerTest, TheHintsStretchWrapsAtMidnight)
+{
+    using Stretches = std::vector<std::pair<int, int>>;
+    const auto stretches = [](int hint) {
+        Stretches out;
+        for (const DayStretch& s : StretchBefore(hint, DEAL_SEEN_WITHIN_MS)) out.push_back({s.firstMs, s.lastMs});
+        return out;
+    };
+    EXPECT_EQ(stretches(MS_PER_HOUR), (Stretches{{MS_PER_HOUR - DEAL_SEEN_WITHIN_MS, MS_PER_HOUR}}));
+    EXPECT_EQ(stretches(DEAL_SEEN_WITHIN_MS), (Stretches{{0, DEAL_SEEN_WITHIN_MS}}));
+    EXPECT_EQ(stretches(300), (Stretches{{MS_PER_DAY - DEAL_SEEN_WITHIN_MS + 300, MS_PER_DAY - 1}, {0, 300}}));
+
+    // Dealt at 23:59:59.785, its fresh table seen at 00:00:00.300: found in the stretch, alone.
+    constexpr int DEAL_MS = MS_PER_DAY - 215;
+    const std::uint32_t seed = SeedOfMs(DEAL_MS);
+    GameState state = NewGameOfSeed(seed);
+    ScreenModel model(state);
+    DealTracker tracker;
+    for (int click = 0; click < 4; ++click) {
+        ASSERT_EQ(tracker.See(model.screen, 300), "");
+        ExpectFitsOnly(tracker, seed, "click " + std::to_string(click));
+        model.Click(state, Click::Stock);
+    }
+    ASSERT_EQ(tracker.Fitting(), 1);
+    EXPECT_EQ(tracker.SearchScope(), Scope::SeenStretch);
+    EXPECT_TRUE(SameDeck(tracker.Candidates().front().seed, seed));
 }
 
 // Two seeds hours apart that deal one deck, as the shuffle itself deals them: the records cannot

@@ -252,9 +252,15 @@ def follow(game, pista, table, clicks="", most=MOST_CLICKS, on_click=None):
 
 
 def start_pair(args, when, folder, pista_clock=None):
-    game = game_driver.Game(args.game, f"{FIXED_DATE} {when}")
+    """Pista first, then the game, as a player who keeps Pista open starts a game: Pista sees the
+    game's fresh table appear, and searches for its deal among those of the moments before."""
     pista = Pista(args.pista, args.launcher, f"{FIXED_DATE} {pista_clock or when}", folder)
-    check(pista.window is not None, f"{when}: Pista's window opens beside the game")
+    check(pista.window is not None, f"{when}: Pista's window opens")
+    try:
+        game = game_driver.Game(args.game, f"{FIXED_DATE} {when}")
+    except BaseException:
+        pista.end()
+        raise
     return game, pista
 
 
