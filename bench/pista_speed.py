@@ -193,10 +193,11 @@ class Companion:
 
     def __init__(self, exe, launcher, clock):
         self.how = f"with its clock stopped at {clock}"
-        self.window = self.start(["wine", launcher, *clock.split(), exe])
+        # --signal: each new record changes the window, even where the words stay the same.
+        self.window = self.start(["wine", launcher, *clock.split(), exe, "--signal"])
         if not self.window and self.process.poll() == LAUNCHER_NOT_PATCHED:
             self.how = "as it is: it reads no clock"
-            self.window = self.start(["wine", exe])
+            self.window = self.start(["wine", exe, "--signal"])
         if not self.window:
             self.end()
             sys.exit(f"Pista's window never appeared (started {self.how})")

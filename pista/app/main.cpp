@@ -36,14 +36,18 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_FAILED = 1;
 constexpr int HELP_SHOWN = -1;
 
-constexpr const char* USAGE =
-    "usage: Pista.exe [--report FILE | --once]\n"
-    "Reads the table of Solitario Brevan from the screen and says whether the game can still be\n"
-    "won and which click wins it.\n"
-    "  --report FILE  runs as usual and replaces FILE whole with its lines whenever they change\n"
-    "  --once         looks at the screen once, prints its lines and exits\n"
-    "Lines: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
-    "candidates N, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0, next stock|waste, shortest N.\n";
+constexpr const wchar_t* USAGE =
+    L"uso: Pista.exe [--report ARCHIVO | --once] [--signal]\n"
+    L"Lee de la pantalla la mesa de Solitario Brevan y dice si la partida a\u00FAn se puede ganar y\n"
+    L"qu\u00E9 clic la gana.\n"
+    L"  --report ARCHIVO  funciona como siempre y reescribe ARCHIVO entero con sus l\u00EDneas cada vez\n"
+    L"                    que cambian\n"
+    L"  --once            mira la pantalla una vez, escribe sus l\u00EDneas y termina\n"
+    L"  --signal          dibuja en su ventana las celdas que leen las pruebas y las mediciones\n"
+    L"  -h, --help, /?    muestra esta ayuda\n"
+    L"L\u00EDneas: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
+    L"candidates N, hint HH:MM:SS.mmm, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0,\n"
+    L"next stock|waste, shortest N.\n";
 
 // When Pista looks. The game acts when a mouse button goes down, and a low-level mouse hook tells
 // that (and the button going up) at once without a poll; the game redraws within milliseconds and
@@ -73,12 +77,12 @@ constexpr int WINDOW_WIDTH = 460;
 constexpr int WINDOW_HEIGHT = 250;
 constexpr int TEXT_MARGIN = 10;
 
-// The signal at the window's top left, for the player at a glance and for a reader of the
-// screen: a magenta marker cell, then SIGNAL_BITS cells black (1) or white (0), most significant
+// The signal at the window's top left: for the player, a patch in the advised click's colour with
+// its word; with --signal, for the tests and benchmarks that read the screen, above it a magenta
+// marker cell, then SIGNAL_BITS cells black (1) or white (0), most significant
 // first, that spell the panel the advice is for (cards left in 6 bits, cards turned in 6, passes
 // in the low 4) and the record's number among those handed to the mind (its low 8 bits: a click
-// that leaves those three figures as they were still gives a new number), and under them a
-// patch in the advised click's colour with its word.
+// that leaves those three figures as they were still gives a new number).
 constexpr int SIGNAL_CELL = 8;
 constexpr int LEFT_BITS = 6, TURNED_BITS = 6, PASSES_BITS = 4, NUMBER_BITS = 8;
 constexpr int SIGNAL_BITS = LEFT_BITS + TURNED_BITS + PASSES_BITS + NUMBER_BITS;
@@ -96,6 +100,7 @@ constexpr COLORREF PATCH_WORD_COLOUR = RGB(255, 255, 255);
 
 struct Options {
     bool once = false;
+    bool signal = false;  // the cells that tests and benchmarks read from the window
     std::wstring report;  // empty: no report file
 };
 
@@ -120,30 +125,53 @@ void Write(DWORD which, const std::string& text)
     }
 }
 
-int Usage(const std::string& problem)
+// Text for a person: to a console as its own characters, to a file or a pipe in UTF-8.
+void Write(DWORD which, const std::wstring& text)
 {
-    Write(STD_ERROR_HANDLE, "Pista.exe: " + problem + " (--help)\n");
+    const HANDLE handle = StandardHandle(which);
+    if (!handle || handle == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    DWORD written = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                          nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), bytes, nullptr,
+                            nullptr);
+    }
+    Write(which, utf8);
+}
+
+int Usage(const std::wstring& problem)
+{
+    Write(STD_ERROR_HANDLE, L"Pista.exe: " + problem + L" (ayuda: Pista.exe --help)\n");
     return EXIT_USAGE;
 }
 
-// EXIT_OK with the options, EXIT_USAGE for anything malformed, HELP_SHOWN after --help.
+// EXIT_OK with the options, EXIT_USAGE for anything malformed, HELP_SHOWN after the help.
 int ParseOptions(Options& options)
 {
     int count = 0;
     const std::unique_ptr<LPWSTR, decltype(&LocalFree)> words(CommandLineToArgvW(GetCommandLineW(), &count),
                                                               &LocalFree);
-    if (!words) return Usage("cannot read the command line");
+    if (!words) return Usage(L"no puedo leer la l\u00EDnea de \u00F3rdenes");
     for (int i = 1; i < count; ++i) {
         const std::wstring word = words.get()[i];
-        if (word == L"--help") {
-            Write(STD_OUTPUT_HANDLE, USAGE);
+        if (word == L"--help" || word == L"-h" || word == L"/?") {
+            Write(STD_OUTPUT_HANDLE, std::wstring(USAGE));
             return HELP_SHOWN;
         }
         if (word == L"--once") {
             options.once = true;
+        } else if (word == L"--signal") {
+            options.signal = true;
         } else if (word == L"--report") {
             if (i + 1 >= count || words.get()[i + 1][0] == L'\0' || words.get()[i + 1][0] == L'-') {
-                return Usage("--report needs a file");
+                return Usage(L"--report necesita un archivo");
             }
             options.report = words.get()[++i];
             // The file is written beside itself and moved into place: its folder must be there.
@@ -152,13 +180,13 @@ int ParseOptions(Options& options)
                 slash == std::wstring::npos ? L"." : options.report.substr(0, slash + 1);
             const DWORD attributes = GetFileAttributesW(folder.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                return Usage("the report file's folder does not exist");
+                return Usage(L"no existe la carpeta del archivo de --report: " + folder);
             }
         } else {
-            return Usage("unknown argument");
+            return Usage(L"argumento desconocido: " + word);
         }
     }
-    if (options.once && !options.report.empty()) return Usage("--once and --report do not go together");
+    if (options.once && !options.report.empty()) return Usage(L"--once y --report no van juntos");
     return EXIT_OK;
 }
 
@@ -183,6 +211,7 @@ struct Told {
 struct Watch {
     std::unique_ptr<TableReader> reader;
     std::wstring report;
+    bool signal = false;  // the cells for tests and benchmarks drawn
     Sight sight;  // what was last read
     Words said;   // what was last said
     std::unique_ptr<AdviceWorker> worker;
@@ -396,7 +425,7 @@ int PaintSignal(HDC dc, const Watch& watch)
     const auto told = watch.told.find(game);
     const bool current =
         watch.sight.record && watch.sight.record == watch.gate.Handed(game) && told != watch.told.end();
-    if (current) {
+    if (current && watch.signal) {
         const ScreenRecord& record = *watch.sight.record;
         const auto low = [](long value, int bits) { return static_cast<unsigned>(value) & ((1u << bits) - 1); };
         const unsigned bits = low(record.cardsLeft, LEFT_BITS) << (TURNED_BITS + PASSES_BITS + NUMBER_BITS) |
@@ -534,7 +563,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     if (parsed != EXIT_OK) return parsed;
     TableArt art;
     if (!MakeGameArt(instance, art)) {
-        Write(STD_ERROR_HANDLE, "Pista.exe: cannot make the game's pictures\n");
+        Write(STD_ERROR_HANDLE, std::wstring(L"Pista.exe: no puedo hacer los dibujos de las cartas del juego\n"));
         return EXIT_FAILED;
     }
     Watch watch;
@@ -550,5 +579,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         return EXIT_OK;
     }
     watch.report = options.report;
+    watch.signal = options.signal;
     return RunWindow(instance, watch);
 }

@@ -158,6 +158,11 @@ PROGRAMS = [
     ("fault_campaign", ["--function", "NoSuchCall"], "'NoSuchCall'"),
     ("fault_campaign", ["--every"], "--every"),
     ("crash_ends_at_once", ["--crush"], "--crush"),
+    ("pista", ["--bogus"], "argumento desconocido: --bogus"),
+    ("pista", ["--once", "-x"], "argumento desconocido: -x"),
+    ("pista", ["--report"], "--report necesita un archivo"),
+    ("pista", ["--report", "Z:\\no-such-folder\\report.txt"], "no existe la carpeta"),
+    ("pista", ["--once", "--report", "report.txt"], "--once y --report no van juntos"),
 ]
 
 
@@ -184,7 +189,9 @@ def check_refusal(check, what, done, fragment):
 def check_help(check, what, done):
     if not check.expect(done is not None, f"{what}: still running after {CASE_TIMEOUT_S} s"):
         return
-    check.expect(done.returncode == 0 and "usage" in done.stdout.lower() and not done.stderr,
+    # Pista speaks Spanish to its players: "uso".
+    usage = "usage" in done.stdout.lower() or done.stdout.startswith("uso:")
+    check.expect(done.returncode == 0 and usage and not done.stderr,
                  f"{what}: exit code {done.returncode} (expected 0), stdout {done.stdout[:80]!r}, "
                  f"stderr {done.stderr[:200]!r} (expected a usage on stdout)")
 
@@ -298,9 +305,12 @@ def check_program_cases(check, programs, environment):
         args = [game if a == "GAME" else a for a in args]
         what = " ".join([name, *args])
         check_refusal(check, what, run(["wine", programs[name], *args], None, environment), fragment)
-    for name, path in sorted(programs.items()):
-        check_help(check, f"{name} --help", run(["wine", path, "--help"], None, environment))
-    return len(PROGRAMS) + len(programs)
+    helps = [(name, path, "--help") for name, path in sorted(programs.items())]
+    if "pista" in programs:
+        helps += [("pista", programs["pista"], word) for word in ("-h", "/?")]
+    for name, path, word in helps:
+        check_help(check, f"{name} {word}", run(["wine", path, word], None, environment))
+    return len(PROGRAMS) + len(helps)
 
 
 def main():

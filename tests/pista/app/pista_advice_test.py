@@ -4,9 +4,10 @@ stopped at the time of a deal, the game clicked with real X input wherever Pista
 and what Pista says read from its window on the screen (one GetImage of the root window). Pista's
 --report file is read too, as a cross-check, and for the deal's time once it is found.
 
-How the window is read: Pista draws, at its client area's top left, a magenta marker cell, then
-24 cells black (1) or white (0) that spell the panel the advice is for (cards left in 6 bits,
-cards turned in 6, passes in the low 4) and the number of its record (8 bits), and under them a
+How the window is read: Pista started with --signal draws, at its client area's top left, a
+magenta marker cell, then 24 cells black (1) or white (0) that spell the panel the advice is for
+(cards left in 6 bits, cards turned in 6, passes in the low 4) and the number of its record (8
+bits), and under them a
 patch in the advised click's colour: blue for the stock ("MAZO"), orange for the waste
 ("DESCARTE"), red for "no win" ("NO"). The test finds the marker, and takes the advice only when
 the cells spell the panel that the replay tool gives for the clicks played so far and a record
@@ -143,7 +144,7 @@ class Pista:
         self.path = os.path.join(folder, "report.txt")
         before = set(game_driver.xdotool("search", "--name", PISTA_CAPTION))
         self.process = subprocess.Popen(
-            ["wine", launcher, *clock.split(), exe, "--report", "Z:" + self.path.replace("/", "\\")],
+            ["wine", launcher, *clock.split(), exe, "--signal", "--report", "Z:" + self.path.replace("/", "\\")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         found = wait_for(lambda: [w for w in game_driver.xdotool("search", "--name", PISTA_CAPTION)
                                   if w not in before and screen.window_rectangle(w)], 30, 0.05)
