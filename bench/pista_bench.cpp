@@ -152,10 +152,12 @@ GameResult PlayAdvised(std::uint32_t seed, std::optional<int> hint, Decider& dec
     std::vector<bool> guessed;           // whether each click was advised with several states weighed
     records.push_back(RecordOf(state));
     Advice advice = advisor.See(records.back(), hint);
-    for (int click = 0; click < CLICK_LIMIT && advice.next; ++click) {
+    for (int click = 0;; ++click) {
+        // Found at this click's advice, even where it is the last one (the game cannot be won).
         if (advice.narrowed && advice.fittingDeals == 1 && result.clicksToFind < 0) {
             result.clicksToFind = click;
         }
+        if (click >= CLICK_LIMIT || !advice.next) break;
         before.push_back(state);
         guessed.push_back(advice.decided > 1);
         ApplyClick(state, view, *advice.next);

@@ -25,6 +25,7 @@
 #include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
 #include "pista/record_gate.h"
+#include "ui/timer_callback_guard.h"
 
 namespace {
 
@@ -477,14 +478,16 @@ void Paint(HWND window, const Watch& watch)
     EndPaint(window, &paint);
 }
 
+// The window's state, kept here and not in the window's own storage: another program can write
+// that storage through the window system (Wine hands such a write to Pista's thread).
+Watch* windowWatch = nullptr;
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* watch = reinterpret_cast<Watch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    Watch* watch = windowWatch;
     switch (message) {
         case WM_CREATE:
-            SetWindowLongPtrW(
-                window, GWLP_USERDATA,
-                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+            windowWatch = reinterpret_cast<Watch*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             SetTimer(window, LOOK_TIMER, SLOW_TICK_MS, nullptr);
             return 0;
         case WM_TIMER:
@@ -542,6 +545,8 @@ int RunWindow(HINSTANCE instance, Watch& watch)
         watch.pollButton = true;
         ReadSoon(window, watch, GetTickCount());
     }
+    // A timer message posted by another program names a function that dispatching it would call.
+    const TimerCallbackGuard timerGuard;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
