@@ -80,8 +80,16 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
             }
         }
     }
+    // A verdict speaks for every deal that fits: a sample of them says how likely, not whether.
+    const bool everyDeal = count <= MAX_DEALS_DECIDED && tracker_.Fitting() == count;
     if (advice.winnable == 0) {
-        advice.verdict = Verdict::Unwinnable;
+        if (everyDeal) {
+            advice.verdict = Verdict::Unwinnable;
+            return advice;
+        }
+        // None of the sample can be won, but the deal may be another: turn on and look again.
+        advice.next = Click::Stock;
+        advice.verdict = Verdict::Uncertain;
         return advice;
     }
     if (!advice.next) {
@@ -89,7 +97,8 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
         advice.next = wasteWins >= stockWins ? Click::Waste : Click::Stock;
     }
     advice.winWithNext = *advice.next == Click::Waste ? wasteWins : stockWins;
-    advice.verdict = advice.winWithNext == advice.decided ? Verdict::Winnable : Verdict::Uncertain;
+    advice.verdict =
+        everyDeal && advice.winWithNext == advice.decided ? Verdict::Winnable : Verdict::Uncertain;
     return advice;
 }
 

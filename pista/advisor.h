@@ -40,7 +40,8 @@ enum class Verdict : std::uint8_t {
     Lost,        // the loss prompt is up
     Winnable,    // `next` keeps the game winnable, whichever of the fitting deals it is
     Unwinnable,  // no fitting deal can be won any more
-    Uncertain,   // some fitting deals can be won: `next` keeps all of those winnable, or most
+    Uncertain,   // some fitting deals can be won: `next` keeps all of those winnable, or most;
+                 // or the deals decided are a sample of those that fit, and speak for no other
 };
 
 struct Advice {

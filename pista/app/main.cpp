@@ -24,6 +24,7 @@
 #include "pista/app/report_file.h"
 #include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
+#include "pista/app/window_place.h"
 #include "pista/record_gate.h"
 #include "ui/timer_callback_guard.h"
 
@@ -229,6 +230,10 @@ struct Watch {
     DWORD lastRead = 0;
     DWORD readUntil = 0;
     bool written = false;
+    // Where Pista last put its own window beside the game; once the player moves it, it stays.
+    std::optional<Box> placed;
+    bool placing = false;
+    bool movedByPlayer = false;
 };
 
 GameKey KeyOf(HWND window) { return reinterpret_cast<GameKey>(window); }
@@ -372,10 +377,35 @@ void ReadSoon(HWND window, Watch& watch, DWORD now)
     watch.quick = true;
 }
 
+Box BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
+
+// Pista's window beside the game's, on the game's monitor, never over it where there is room;
+// left where it is once the player has moved it.
+void PlaceBesideGame(HWND window, Watch& watch)
+{
+    if (!watch.game.table || watch.iconic || watch.movedByPlayer) return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT own{};
+    if (!GetMonitorInfoW(MonitorFromWindow(watch.game.table, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetWindowRect(window, &own)) {
+        return;
+    }
+    const Box place =
+        PlaceBeside(BoxOf(monitor.rcWork), BoxOf(watch.place), own.right - own.left, own.bottom - own.top);
+    watch.placed = place;
+    if (place.x == own.left && place.y == own.top) return;
+    watch.placing = true;
+    SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    watch.placing = false;
+}
+
 void Tick(HWND window, Watch& watch)
 {
     const DWORD now = GetTickCount();
-    if (SomethingMoved(watch, now) || !watch.written) ReadSoon(window, watch, now);
+    const bool moved = SomethingMoved(watch, now);
+    if (moved) PlaceBesideGame(window, watch);
+    if (moved || !watch.written) ReadSoon(window, watch, now);
     if (watch.pollButton) {
         const bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
         if (watch.buttonDown != down) ReadSoon(window, watch, now);
@@ -509,6 +539,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT:
             if (watch) Paint(window, *watch);
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // Moved, and not by Pista: the player's place for it, kept from now on.
+            if (watch && !watch->placing && watch->placed) {
+                RECT now{};
+                GetWindowRect(window, &now);
+                if (MovedByPlayer(*watch->placed, BoxOf(now))) watch->movedByPlayer = true;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_DESTROY:
             KillTimer(window, LOOK_TIMER);
             KillTimer(window, CONFIRM_TIMER);
@@ -528,7 +566,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = WINDOW_CLASS;
     if (!RegisterClassW(&windowClass)) return EXIT_FAILED;
-    // In the work area's lower right corner, where the game, centred, is least likely to be.
+    // In the work area's lower right corner until the game is found: then beside it.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const HWND window = CreateWindowExW(0, WINDOW_CLASS, WINDOW_CAPTION,

@@ -218,7 +218,8 @@ TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
     EXPECT_GT(split, 5);
 }
 
-// Without a hint the first click leaves some 16,000 deals: an even sample of them is decided.
+// Without a hint the first click leaves some 16,000 deals: an even sample of them is decided, and
+// no verdict is drawn from it.
 TEST(AdvisorTest, DecidesASampleOfManyFittingDeals)
 {
     GameState state = NewGameOfSeed(SeedOfMs(12 * MS_PER_HOUR));
@@ -231,6 +232,9 @@ TEST(AdvisorTest, DecidesASampleOfManyFittingDeals)
     EXPECT_EQ(advice.decided, MAX_DEALS_DECIDED);
     EXPECT_GT(advice.winnable, MAX_DEALS_DECIDED / 2);
     EXPECT_LT(advice.winnable, MAX_DEALS_DECIDED);
+    // A sample judges no deal it left out: no verdict, only the likelier click.
+    EXPECT_EQ(advice.verdict, Verdict::Uncertain);
+    EXPECT_TRUE(advice.next.has_value());
 }
 
 // The deals decided while many fit are spread over the whole list, which runs in the order of the
