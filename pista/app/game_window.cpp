@@ -21,6 +21,8 @@ bool HoldsTheSurfaces(HWND window)
     return true;
 }
 
+}  // namespace
+
 DWORD ProcessOf(HWND window)
 {
     DWORD process = 0;
@@ -28,9 +30,7 @@ DWORD ProcessOf(HWND window)
     return process;
 }
 
-}  // namespace
-
-GameWindows FindGame()
+GameWindows FindGame(HWND chosen)
 {
     GameWindows found;
     // FindWindowEx compares the class and the caption the system keeps: it sends nothing. It
@@ -40,8 +40,19 @@ GameWindows FindGame()
         if (IsWindowVisible(window) && HoldsTheSurfaces(window)) found.all.push_back(window);
     }
     if (found.all.empty()) return found;
-    const auto front = std::find_if(found.all.begin(), found.all.end(), [](HWND w) { return !IsIconic(w); });
-    found.table = front != found.all.end() ? *front : found.all.front();
+    // The order of the windows need not change when a window is brought forward by its caption
+    // (Wine without a window manager): the player's clicks and the foreground say which game the
+    // player took up.
+    const DWORD foreground = ProcessOf(GetForegroundWindow());
+    const auto inForeground = std::find_if(found.all.begin(), found.all.end(),
+                                           [&](HWND w) { return ProcessOf(w) == foreground && !IsIconic(w); });
+    const bool lastThere = chosen && !IsIconic(chosen) &&
+                           std::find(found.all.begin(), found.all.end(), chosen) != found.all.end();
+    const auto highest = std::find_if(found.all.begin(), found.all.end(), [](HWND w) { return !IsIconic(w); });
+    found.table = lastThere                       ? chosen
+                  : inForeground != found.all.end() ? *inForeground
+                  : highest != found.all.end()      ? *highest
+                                                    : found.all.front();
     std::rotate(found.all.begin(), std::find(found.all.begin(), found.all.end(), found.table),
                 std::find(found.all.begin(), found.all.end(), found.table) + 1);
     const DWORD game = ProcessOf(found.table);

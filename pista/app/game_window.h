@@ -9,14 +9,19 @@
 
 namespace solitario::pista {
 
+// The process a window belongs to.
+DWORD ProcessOf(HWND window);
+
 struct GameWindows {
     HWND table = nullptr;      // the game in front: the main window, with its seven surfaces
     bool prompt = false;       // a box of its caption is up beside it
     std::vector<HWND> all;     // every game's main window, the one in front first
 };
 
-// The games there are. The one in front is the highest in the order of the windows on the screen
-// that is not minimised, or the highest of all when every one is.
-GameWindows FindGame();
+// The games there are. The one in front is the game the player works in: `chosen` (the one the
+// player last clicked in or brought forward) while it is there and not minimised; else the one in
+// the foreground (its main window or its prompt); else the highest in the order of the windows on
+// the screen that is not minimised, or the highest of all when every one is.
+GameWindows FindGame(HWND chosen = nullptr);
 
 }  // namespace solitario::pista

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -220,6 +221,7 @@ struct Watch {
     RecordGate gate;
     std::map<GameKey, Told> told;
     GameWindows game;
+    HWND chosen = nullptr;  // the game the player last clicked in or brought to the foreground
     RECT place{};  // the game's window on the screen
     bool iconic = false;
     HWND front = nullptr;
@@ -257,7 +259,7 @@ bool SomethingMoved(Watch& watch, DWORD now)
 {
     bool moved = false;
     if (now - watch.lastFind >= FIND_EVERY_MS || (watch.game.table && !IsWindow(watch.game.table))) {
-        GameWindows game = FindGame();
+        GameWindows game = FindGame(watch.chosen);
         moved = game.table != watch.game.table || game.prompt != watch.game.prompt;
         List(watch, game);
         watch.game = std::move(game);
@@ -272,7 +274,13 @@ bool SomethingMoved(Watch& watch, DWORD now)
         watch.place = place;
     }
     const HWND front = GetForegroundWindow();
-    moved = moved || front != watch.front;
+    if (front != watch.front) {
+        moved = true;
+        // A game (its main window or its prompt) brought forward is the one the player takes up.
+        for (const HWND game : watch.game.all) {
+            if (front && ProcessOf(game) == ProcessOf(front)) watch.chosen = game;
+        }
+    }
     watch.front = front;
     return moved;
 }
@@ -365,7 +373,8 @@ void Say(HWND window, Watch& watch)
 // Reads the table, hands a new record on and says what there is to say.
 void LookAndSay(HWND window, Watch& watch)
 {
-    watch.sight = Look(*watch.reader);
+    watch.sight = Look(*watch.reader, watch.chosen);
+    watch.game = watch.sight.game;
     if (Consider(watch)) SetTimer(window, CONFIRM_TIMER, CONFIRM_MS, nullptr);
     Say(window, watch);
 }
@@ -383,7 +392,8 @@ Box BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right - rect.lef
 // left where it is once the player has moved it.
 void PlaceBesideGame(HWND window, Watch& watch)
 {
-    if (!watch.game.table || watch.iconic || watch.movedByPlayer) return;
+    // With two games open, beside one is over the other as likely as not: left where it is.
+    if (!watch.game.table || watch.iconic || watch.movedByPlayer || watch.game.all.size() != 1) return;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     RECT own{};
@@ -398,6 +408,8 @@ void PlaceBesideGame(HWND window, Watch& watch)
     watch.placing = true;
     SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     watch.placing = false;
+    // Drawn anew at its new place: the screen need not keep what it showed before the move.
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 void Tick(HWND window, Watch& watch)
@@ -435,7 +447,10 @@ bool IsButtonEvent(WPARAM message)
 LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM event)
 {
     if (code == HC_ACTION && IsButtonEvent(message) && buttonTarget) {
-        PostMessageW(buttonTarget, BUTTON_MESSAGE, 0, 0);
+        // Where: a game clicked in is the one the player works in (found off the hook, which
+        // holds the input up while it runs).
+        const POINT at = reinterpret_cast<const MSLLHOOKSTRUCT*>(event)->pt;
+        PostMessageW(buttonTarget, BUTTON_MESSAGE, 0, MAKELPARAM(at.x, at.y));
     }
     return CallNextHookEx(nullptr, code, message, event);
 }
@@ -528,7 +543,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             return 0;
         case BUTTON_MESSAGE:
-            if (watch) ReadSoon(window, *watch, GetTickCount());
+            if (watch) {
+                // Only a window that is one of the games counts, whoever posted the message.
+                const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                const HWND clicked = GetAncestor(WindowFromPoint(at), GA_ROOT);
+                const auto& games = watch->game.all;
+                if (clicked && std::find(games.begin(), games.end(), clicked) != games.end()) watch->chosen = clicked;
+                ReadSoon(window, *watch, GetTickCount());
+            }
             return 0;
         case ADVICE_READY_MESSAGE:
             if (watch) {
@@ -614,7 +636,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     if (options.once) {
         // One screen, advised at once: Pista did not see the game start, so the deal is searched
         // for over the whole day.
-        const Sight sight = Look(*watch.reader);
+        const Sight sight = Look(*watch.reader, nullptr);
         Advice advice;
         if (sight.record) advice = Advisor().See(*sight.record);
         const Words words = SayAdvice(sight.seen, sight.record ? MindState::Advised : MindState::Idle, advice);

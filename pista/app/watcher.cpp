@@ -7,10 +7,10 @@
 
 namespace solitario::pista {
 
-Sight Look(const TableReader& reader)
+Sight Look(const TableReader& reader, HWND lastFront)
 {
     Sight sight;
-    const GameWindows game = FindGame();
+    const GameWindows game = FindGame(lastFront);
     sight.table = game.table;
     sight.prompt = game.prompt;
     sight.game = game;

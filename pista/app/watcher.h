@@ -21,6 +21,7 @@ struct Sight {
     GameWindows game;                    // the games found
 };
 
-Sight Look(const TableReader& reader);
+// `lastFront`: the game looked at last (FindGame).
+Sight Look(const TableReader& reader, HWND lastFront);
 
 }  // namespace solitario::pista

@@ -55,6 +55,9 @@ SLICE = 8  # clicks on one game before the other is brought to front
 # Where the two games' windows are dragged by their captions: both whole on the screen, and off
 # Pista's window, which opens at the bottom right.
 PLACES = ((262, 4), (0, 504))
+# Where the player puts Pista's window beside the two games: Pista follows a game alone, and
+# with two open it stays where it is.
+PISTA_PLACE = (800, 520)
 MOST_CLICKS = advice.MOST_CLICKS
 MOST_CLICKS_TO_NAME = 10  # a game whose table Pista saw appear is named within these clicks
 STOCK_ALONE_MOST = 40  # clicking the stock alone loses within a pass and a little
@@ -344,6 +347,17 @@ def two_games(args, folder):
         games[1].known.add(games[0].window)
         a, b = [Side(name, game, table, pista) for name, game, table in zip("AB", games, tables)]
         # B opened over A: B moved first, then A, which is then in front.
+        # Pista's window first, below the two games where it stands: they are then moved apart.
+        frame = screen.frame_rectangle(pista.window)
+        game_driver.xdotool("mousemove", str(frame[0] + frame[2] // 2), str(frame[1] + advice.CAPTION_GRIP))
+        time.sleep(0.2)
+        advice.drag((frame[0] + frame[2] // 2, frame[1] + advice.CAPTION_GRIP),
+                    (PISTA_PLACE[0] - frame[0], PISTA_PLACE[1] - frame[1]))
+        moved = wait_for(lambda: (lambda r: r if r and r[:2] == PISTA_PLACE else None)(
+            screen.frame_rectangle(pista.window)), 5, 0.05)
+        if not check(moved is not None,
+                     f"Pista's window dragged beside the games ({screen.frame_rectangle(pista.window)})"):
+            return
         if not (place(b.game, PLACES[1]) and place(a.game, PLACES[0])):
             return
         front, other = a, b
