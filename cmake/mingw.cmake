@@ -15,5 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # No MinGW runtime DLL beside the executable: everything but the system's DLLs is linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test executables run under Wine; the test command prepares the prefix and the display.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test executables run under Wine; the test command prepares the prefix and the display. Through
+# a script that starts the Wine session first with streams of its own: a session that a test
+# starts holds the test's output open until the session ends (see the script).
+get_filename_component(wine_run ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_run})

@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "core/cards.h"
@@ -15,7 +16,6 @@ constexpr wchar_t DIALOG_CLASS[] = L"#32770";
 constexpr int TEXT_CAPACITY = 64;
 constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr DWORD LOOK_EVERY_MS = 50;
-constexpr DWORD SETTLE_MS = 300;
 constexpr DWORD END_AFTER_TERMINATE_MS = 5000;
 constexpr UINT KILLED_BY_THE_TEST = 1;
 constexpr std::uint32_t RGB_BITS = 0xFFFFFFu;
@@ -95,8 +95,10 @@ bool GameProcess::Start(const std::wstring& exe)
     }
     for (std::int32_t id = ID_FOUNDATION_BASTOS; id <= ID_INFO_PANEL; ++id) surfaces_.push_back(GetDlgItem(window_, id));
     GetWindowRect(window_, &frame_);
-    Sleep(SETTLE_MS);  // the first paints reach the screen
-    return true;
+    // The first paints reach the screen in the game's own time: the table read once they have
+    // is the first deal as the player sees it.
+    newDeal_ = Table();
+    return !newDeal_.empty();
 }
 
 HWND GameProcess::Surface(std::int32_t controlId) const
@@ -122,17 +124,49 @@ bool GameProcess::EndsWithin(DWORD timeoutMs, DWORD& exitCode) const
     return GetExitCodeProcess(process_.hProcess, &exitCode) != 0;
 }
 
+// Whether every surface shows a picture of the game's on the screen. Under Wine a surface's
+// place on the screen stays black until its paint reaches it, for seconds on a busy machine,
+// and nothing the game draws fills a surface's inside with black: an empty pile is green, a
+// card or the stock's back mostly light, the panel green. The edges are left out, where a
+// neighbour's pixels may lie.
+bool GameProcess::SurfacesPainted(const std::vector<std::uint32_t>& pixels) const
+{
+    constexpr int EDGE = 2;
+    constexpr std::uint32_t BLACK = 0;
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (pixels.size() != static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom)) return false;
+    for (HWND surface : surfaces_) {
+        RECT place{};
+        GetWindowRect(surface, &place);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+        InflateRect(&place, -EDGE, -EDGE);
+        if (!IntersectRect(&place, &place, &client)) continue;  // nothing of it on the screen
+        bool painted = false;
+        for (LONG y = place.top; y < place.bottom && !painted; ++y) {
+            for (LONG x = place.left; x < place.right && !painted; ++x) {
+                painted = pixels[static_cast<std::size_t>(y) * client.right + x] != BLACK;
+            }
+        }
+        if (!painted) return false;
+    }
+    return true;
+}
+
 // The repaint runs in the game's own time and Wine hands pixels to the screen lazily, so the
-// screen is read until it holds still.
+// screen is read until every surface shows a picture and the whole holds still. A busy machine
+// can keep a surface black for longer than the picture takes to hold still.
 std::vector<std::uint32_t> GameProcess::Table() const
 {
     constexpr int STILL_READINGS = 3;
-    constexpr int MAX_READINGS = 50;
+    constexpr DWORD READ_FOR_AT_MOST_MS = 10000;
     constexpr DWORD BETWEEN_READINGS_MS = 100;
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const DWORD start = GetTickCount();
     std::vector<std::uint32_t> last = Shot(window_);
-    for (int still = 1, readings = 1; still < STILL_READINGS && readings < MAX_READINGS; ++readings) {
+    int still = 1;
+    while ((still < STILL_READINGS || !SurfacesPainted(last)) && GetTickCount() - start < READ_FOR_AT_MOST_MS) {
         Sleep(BETWEEN_READINGS_MS);
         std::vector<std::uint32_t> now = Shot(window_);
         still = now == last ? still + 1 : 1;
@@ -141,7 +175,47 @@ std::vector<std::uint32_t> GameProcess::Table() const
     return last;
 }
 
+bool GameProcess::ShowsANewDealWithin(DWORD timeoutMs) const
+{
+    // The stock's place alone: on a busy machine the other surfaces' paints can reach the screen
+    // seconds later, and the stock shows nothing but its back at the end of a deal.
+    RECT client{}, stock{};
+    GetClientRect(window_, &client);
+    GetWindowRect(Surface(ID_STOCK), &stock);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&stock), 2);
+    if (!IntersectRect(&stock, &stock, &client) || newDeal_.size() != static_cast<std::size_t>(client.right) * client.bottom) {
+        return false;
+    }
+    const auto showsTheBack = [&](const std::vector<std::uint32_t>& pixels) {
+        if (pixels.size() != newDeal_.size()) return false;
+        for (LONG y = stock.top; y < stock.bottom; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * client.right;
+            if (!std::equal(newDeal_.begin() + row + stock.left, newDeal_.begin() + row + stock.right,
+                            pixels.begin() + row + stock.left)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const DWORD start = GetTickCount();
+    while (!showsTheBack(Shot(window_))) {
+        if (GetTickCount() - start > timeoutMs || !Running()) return false;
+        Sleep(LOOK_EVERY_MS);
+    }
+    return true;
+}
+
 HWND GameProcess::Prompt() const { return FindWindowOf(process_.dwProcessId, true); }
+
+bool GameProcess::PromptWithin(DWORD timeoutMs) const
+{
+    const DWORD start = GetTickCount();
+    while (!Prompt()) {
+        if (GetTickCount() - start > timeoutMs || !Running()) return false;
+        Sleep(LOOK_EVERY_MS);
+    }
+    return true;
+}
 
 void PlayerClick(HWND control)
 {

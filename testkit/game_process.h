@@ -20,8 +20,8 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // Starts the executable and waits until its main window shows and its first paints have
-    // reached the screen; false when it never shows.
+    // Starts the executable and waits until its main window shows and the screen holds its
+    // first deal still; false when it never shows or the screen cannot be read.
     bool Start(const std::wstring& exe);
 
     HWND Window() const { return window_; }
@@ -38,18 +38,28 @@ public:
     // Waits up to `timeoutMs` for the game to end; its exit code, or nothing if it still runs.
     bool EndsWithin(DWORD timeoutMs, DWORD& exitCode) const;
 
-    // The client area as the screen shows it once the game has repainted all of it and the
-    // picture holds still; empty when the screen could not be read.
+    // The client area as the screen shows it once the game has repainted all of it, every
+    // surface shows a picture and the whole holds still; empty when the screen could not be read.
     std::vector<std::uint32_t> Table() const;
+
+    // Whether the screen shows, within `timeoutMs`, the stock as it was when the game had just
+    // started: a deal ended, ready for the player's first click. The stock is empty while a new
+    // deal runs, and the game draws its back last, after the deal, when it takes clicks again.
+    bool ShowsANewDealWithin(DWORD timeoutMs) const;
 
     // The game's Yes/No prompt, or null when none is open.
     HWND Prompt() const;
+    // Whether the prompt opens within `timeoutMs`.
+    bool PromptWithin(DWORD timeoutMs) const;
 
 private:
+    bool SurfacesPainted(const std::vector<std::uint32_t>& pixels) const;
+
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
     RECT frame_{};
     std::vector<HWND> surfaces_;
+    std::vector<std::uint32_t> newDeal_;  // the table as the screen showed it after the start
 };
 
 // A player's click in the middle of a control, through the input queue as the mouse gives it.

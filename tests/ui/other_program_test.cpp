@@ -21,7 +21,8 @@ namespace {
 
 constexpr DWORD END_TIMEOUT_MS = 10000;    // a close that has not ended the game by then never will
 constexpr DWORD ANSWER_TIMEOUT_MS = 3000;  // a game that does not answer by then hangs
-constexpr DWORD SETTLE_MS = 300;           // posted messages handled, paints on the screen
+constexpr DWORD SHOWN_TIMEOUT_MS = 10000;  // a prompt, a deal or a click not on the screen by then never comes
+constexpr DWORD SETTLE_MS = 300;           // posted messages handled: nothing on the screen shows it
 constexpr DWORD CLICK_GAP_MS = 60;
 constexpr int CLICKS_TO_LOSE_AT_MOST = 40;  // 24 turn the whole stock once; a pass that plays nothing loses
 constexpr UINT_PTR ANY_TIMER_ID = 1;
@@ -44,12 +45,14 @@ std::wstring gameExe;
         PlayerClick(game.Surface(ID_STOCK));
         Sleep(CLICK_GAP_MS);
     }
-    Sleep(SETTLE_MS);
-    if (game.Prompt()) return ::testing::AssertionSuccess();
+    // The last clicks may still wait in the game's queue on a busy machine.
+    if (game.PromptWithin(SHOWN_TIMEOUT_MS)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no prompt after " << CLICKS_TO_LOSE_AT_MOST << " clicks on the stock";
 }
 
-// Answers the prompt Yes, as its button clicked does, and waits for the new deal.
+// Answers the prompt Yes, as its button clicked does, and waits until the new deal has ended as
+// the player sees it. The deal takes messages while it runs, so the game answers all along, but
+// it drops the player's clicks until the deal ends: the screen tells when it has.
 ::testing::AssertionResult AnswerYes(const GameProcess& game)
 {
     const HWND prompt = game.Prompt();
@@ -59,6 +62,9 @@ std::wstring gameExe;
     while (game.Prompt()) {
         if (GetTickCount() - start > ANSWER_TIMEOUT_MS) return ::testing::AssertionFailure() << "the prompt stays";
         Sleep(CLICK_GAP_MS);
+    }
+    if (!game.ShowsANewDealWithin(SHOWN_TIMEOUT_MS)) {
+        return ::testing::AssertionFailure() << "no new deal on the screen " << SHOWN_TIMEOUT_MS << " ms after Yes";
     }
     if (!game.Answers(ANSWER_TIMEOUT_MS)) return ::testing::AssertionFailure() << "no answer after the new deal";
     return ::testing::AssertionSuccess();
@@ -77,8 +83,14 @@ std::wstring gameExe;
     const std::vector<std::uint32_t> before = game.Table();
     if (!shown.empty() && before != shown) return ::testing::AssertionFailure() << "the table shows otherwise";
     PlayerClick(game.Surface(ID_STOCK));
-    Sleep(SETTLE_MS);
-    if (game.Table() == before) return ::testing::AssertionFailure() << "a click on the stock turned nothing";
+    // The click turns cards in the game's own time; one that has turned nothing by the deadline
+    // never will.
+    const DWORD start = GetTickCount();
+    while (game.Table() == before) {
+        if (GetTickCount() - start > SHOWN_TIMEOUT_MS) {
+            return ::testing::AssertionFailure() << "a click on the stock turned nothing";
+        }
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -197,7 +209,7 @@ void PostTimer(const TimerCase& c)
         PostMessageW(game.Window(), c.message, ANY_TIMER_ID, function);
         Sleep(SETTLE_MS);
         ASSERT_TRUE(game.Running()) << "the game ended under the prompt";
-        ASSERT_TRUE(AnswerYes(game));
+        ASSERT_TRUE(AnswerYes(game));  // the new deal on the screen: nothing more to wait for
         break;
     case Target::DuringMove:
         PostMessageW(game.Window(), WM_SYSCOMMAND, SC_MOVE, 0);
@@ -205,7 +217,9 @@ void PostTimer(const TimerCase& c)
         PostMessageW(game.Window(), WM_KEYDOWN, VK_ESCAPE, 0);  // ends the move, as the player's key
         break;
     }
-    Sleep(SETTLE_MS);
+    // Nothing on the screen shows that the posted message has been handled. A later check that
+    // runs before it still sees its harm: the player's click waits in the queue behind it.
+    if (c.target != Target::UnderPrompt) Sleep(SETTLE_MS);
     EXPECT_TRUE(StillPlays(game, {}));
     EXPECT_TRUE(ClosesWithZero(game));
 }
