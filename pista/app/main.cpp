@@ -19,6 +19,7 @@
 #include "draw/gdi.h"
 #include "core/time_of_day.h"
 #include "pista/app/advice_words.h"
+#include "pista/app/button_watch.h"
 #include "pista/app/advice_worker.h"
 #include "pista/app/game_art.h"
 #include "pista/app/game_window.h"
@@ -434,27 +435,6 @@ void Tick(HWND window, Watch& watch)
     LookAndSay(window, watch);
 }
 
-// The low-level mouse hook runs on this thread for every mouse event of the desktop: it only
-// passes a button going down or up on to the window, and the event on to the next hook.
-HWND buttonTarget = nullptr;
-
-bool IsButtonEvent(WPARAM message)
-{
-    return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_RBUTTONDOWN ||
-           message == WM_RBUTTONUP;
-}
-
-LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM event)
-{
-    if (code == HC_ACTION && IsButtonEvent(message) && buttonTarget) {
-        // Where: a game clicked in is the one the player works in (found off the hook, which
-        // holds the input up while it runs).
-        const POINT at = reinterpret_cast<const MSLLHOOKSTRUCT*>(event)->pt;
-        PostMessageW(buttonTarget, BUTTON_MESSAGE, 0, MAKELPARAM(at.x, at.y));
-    }
-    return CallNextHookEx(nullptr, code, message, event);
-}
-
 void FillBox(HDC dc, int x, int y, int width, int height, COLORREF colour)
 {
     const RECT box{x, y, x + width, y + height};
@@ -598,9 +578,8 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     if (!window) return EXIT_FAILED;
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    buttonTarget = window;
-    const HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseHook, instance, 0);
-    if (!hook) {
+    const ButtonWatch buttons(window, BUTTON_MESSAGE);
+    if (!buttons) {
         // Clicks are then seen by looking at the button on every quick tick, at a higher cost.
         watch.pollButton = true;
         ReadSoon(window, watch, GetTickCount());
@@ -612,8 +591,6 @@ int RunWindow(HINSTANCE instance, Watch& watch)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (hook) UnhookWindowsHookEx(hook);
-    buttonTarget = nullptr;
     watch.worker.reset();
     return EXIT_OK;
 }

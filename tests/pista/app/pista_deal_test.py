@@ -58,6 +58,8 @@ PLACES = ((262, 4), (0, 504))
 # Where the player puts Pista's window beside the two games: Pista follows a game alone, and
 # with two open it stays where it is.
 PISTA_PLACE = (800, 520)
+# How soon Pista speaks of the game brought to front.
+SWITCH_SECONDS = 3
 MOST_CLICKS = advice.MOST_CLICKS
 MOST_CLICKS_TO_NAME = 10  # a game whose table Pista saw appear is named within these clicks
 STOCK_ALONE_MOST = 40  # clicking the stock alone loses within a pass and a little
@@ -321,9 +323,14 @@ class Side:
 def in_front_named(pista, side, what):
     """Once the window advises on this game's table, the report names no other deal."""
     lines = advised_lines(pista, side.table, side.clicks)
-    said = advice.deal_time(lines or [])
-    # Each game keeps its own deal: one named before is named again as soon as it is in front.
+    # Each game keeps its own deal: one named before is named again as soon as it is in front. The
+    # two games' panels can be the same (early in both, nothing played): the window showing this
+    # panel may still be the other game's a moment, so the report is given that moment.
     named_before = side.watch.named_at is not None
+    if lines is not None and named_before:
+        lines = wait_for(lambda: (lambda now: now if side.table.same_deal(now) else None)(pista.lines()),
+                         SWITCH_SECONDS, 0.01) or lines
+    said = advice.deal_time(lines or [])
     return check(lines is not None and (side.table.same_deal(lines) if said or named_before else True),
                  f"{what}: Pista advises on {side.label()}'s table, {len(side.clicks)} clicks in, and names "
                  f"{'its deal' if said else 'no deal yet'} ({said}{', named before' if named_before else ''})")
