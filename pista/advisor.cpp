@@ -60,6 +60,7 @@ Advice Advisor::See(const ScreenRecord& record, std::optional<int> hintMs)
     long stockWins = 0;
     long wasteWins = 0;
     for (const std::size_t place : PlacesDecided(candidates.size(), MAX_DEALS_DECIDED)) {
+        if (stop_ && stop_->load(std::memory_order_relaxed)) break;
         const Candidate& candidate = candidates[place];
         const DealRows deal = DealRowsOfSeed(candidate.seed);
         for (const Unseen& unseen : candidate.unseens) {

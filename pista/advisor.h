@@ -13,6 +13,7 @@
 // player up for a second at every such click.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,6 +82,13 @@ public:
     // nothing, and nothing changed, for any other record (DealTracker::FollowsByOneClick).
     std::optional<Advice> SeeNextClick(const ScreenRecord& record);
     const DealTracker& Tracker() const { return tracker_; }
+    // Once `stop` is set (the program is ending), searches and decisions end at once, and the
+    // advice is of no use.
+    void StopWith(const std::atomic<bool>* stop)
+    {
+        stop_ = stop;
+        tracker_.StopWith(stop);
+    }
 
 private:
     WinningClicks Decide(std::uint32_t seed, const DealRows& deal, const CompactState& moment);
@@ -89,6 +97,7 @@ private:
     MomentDecider decider_;
     ShortestWinSearch shortest_;
     std::optional<std::uint32_t> deciderSeed_;
+    const std::atomic<bool>* stop_ = nullptr;
     // The last deal named and its day's first millisecond: finding it takes a search of the day.
     std::uint32_t namedSeed_ = 0;
     int namedFirstMs_ = -1;

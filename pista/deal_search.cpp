@@ -102,15 +102,16 @@ void KeepOnePerDeck(std::vector<Candidate>& found, const std::vector<std::uint64
 
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                  const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
-                 std::size_t keepAtMost)
+                 std::size_t keepAtMost, const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     std::vector<std::uint64_t> digests;
     digests.reserve(found.size());
     for (const Candidate& known : found) digests.push_back(DeckDigest(DealRowsOfSeed(known.seed).stock));
     // A fixed sequence: the same records give the same sample.
     std::mt19937 sampling(static_cast<std::mt19937::result_type>(unkept));
     const auto follow = [&](std::uint32_t seed, bool fits) {
-        if (!fits && !FitsPattern(seed, pattern)) return;
+        if (!fits && (stopped() || !FitsPattern(seed, pattern))) return;
         const DealRows deal = DealRowsOfSeed(seed);
         const Unseens unseens = FollowRecords(deal, records);
         if (unseens.Empty()) return;
@@ -139,7 +140,7 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
         batch.reserve(FILTER_BATCH);
         const auto flush = [&] {
             kept.clear();
-            filter.Keep(batch.data(), batch.size(), kept);
+            if (!stopped()) filter.Keep(batch.data(), batch.size(), kept);
             for (const std::uint32_t seed : kept) follow(seed, filter.Exact());
             batch.clear();
         };
@@ -174,10 +175,10 @@ int MsAfterSeeds(int firstMs, int lastMs, long seedsIn)
 
 void SearchDealsInParts(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                         const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
-                        int parts, std::size_t keepAtMost)
+                        int parts, std::size_t keepAtMost, const std::atomic<bool>* stop)
 {
     if (parts < 2 || lastMs - firstMs < parts) {
-        SearchDeals(firstMs, lastMs, records, pattern, found, unkept, keepAtMost);
+        SearchDeals(firstMs, lastMs, records, pattern, found, unkept, keepAtMost, stop);
         return;
     }
     struct Part {
@@ -197,7 +198,7 @@ void SearchDealsInParts(int firstMs, int lastMs, const std::vector<ScreenRecord>
         from = to + 1;
     }
     const auto search = [&](Part& part) {
-        SearchDeals(part.firstMs, part.lastMs, records, pattern, part.found, part.unkept, keepAtMost);
+        SearchDeals(part.firstMs, part.lastMs, records, pattern, part.found, part.unkept, keepAtMost, stop);
     };
     std::vector<std::thread> helpers;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

@@ -1,6 +1,7 @@
 // The deals of a stretch of the day that show a game's records, and the state each would be in.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -44,9 +45,13 @@ constexpr std::size_t MAX_DEALS_KEPT = 50000;
 // one. `pattern` is the records' pattern (PatternOf). Once `found` holds `keepAtMost` deals, the
 // further ones are counted in `unkept` and `found` stays an even sample of all of them (each
 // deal found is in it with the same chance): `unkept` is 0 while the list is whole.
+//
+// Once `stop` is set (by another thread: the program is ending), the search goes through the
+// rest of the seeds without dealing them, in a few tens of milliseconds, and what it found is
+// not the answer.
 void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                  const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
-                 std::size_t keepAtMost = MAX_DEALS_KEPT);
+                 std::size_t keepAtMost = MAX_DEALS_KEPT, const std::atomic<bool>* stop = nullptr);
 
 // The same, the stretch cut into `parts` of as many seeds each, searched side by side on up to
 // as many threads (a search of the whole day takes up to a second and a half of one core). The
@@ -54,6 +59,7 @@ void SearchDeals(int firstMs, int lastMs, const std::vector<ScreenRecord>& recor
 // the whole sample a share in proportion to the deals that fit in it.
 void SearchDealsInParts(int firstMs, int lastMs, const std::vector<ScreenRecord>& records,
                         const DealPattern& pattern, std::vector<Candidate>& found, long& unkept,
-                        int parts, std::size_t keepAtMost = MAX_DEALS_KEPT);
+                        int parts, std::size_t keepAtMost = MAX_DEALS_KEPT,
+                        const std::atomic<bool>* stop = nullptr);
 
 }  // namespace solitario::pista

@@ -67,7 +67,7 @@ bool DealTracker::Search(Game& game)
         game.unkept = 0;
         for (const DayStretch& s : parts) {
             SearchDealsInParts(s.firstMs, s.lastMs, game.records, pattern, game.candidates, game.unkept,
-                               scope == Scope::Day ? DAY_SEARCH_PARTS : 1, keepAtMost_);
+                               scope == Scope::Day ? DAY_SEARCH_PARTS : 1, keepAtMost_, stop_);
         }
         game.scope = scope;
         if (!game.candidates.empty()) break;

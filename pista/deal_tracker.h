@@ -17,6 +17,7 @@
 // that no deal fitting the game so far shows but some other deal does.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // nothing changes), or an empty string.
     std::string See(const ScreenRecord& record, std::optional<int> hintMs = std::nullopt);
 
+    // Searches stop dealing once `stop` is set (the program is ending): the tracker is then of
+    // no further use.
+    void StopWith(const std::atomic<bool>* stop) { stop_ = stop; }
+
     // Whether anything seen of this game narrows its deal: a fresh table, or the start of a pass
     // with no card of it turned, fits every deal.
     bool Narrowed() const { return game_.searched; }
@@ -115,6 +120,7 @@ private:
     long searches_ = 0;
     std::size_t keepAtMost_;
     int seenWithinMs_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace solitario::pista

@@ -33,9 +33,10 @@ AdviceWorker::~AdviceWorker()
             stopping_ = true;
             jobs_.clear();
         }
+        // A search or a decision under way ends within milliseconds: the program is ending, and
+        // a thread killed mid-search could leave the heap locked.
+        stop_ = true;
         SetEvent(wake_);
-        // A search under way ends at its own pace: the program is ending, and a thread killed
-        // mid-search could leave the heap locked.
         WaitForSingleObject(thread_, INFINITE);
         CloseHandle(thread_);
     }
@@ -104,6 +105,7 @@ void AdviceWorker::Work()
                 continue;
             }
             Advisor& advisor = advisors_[job.game];
+            advisor.StopWith(&stop_);
             const std::optional<Advice> advice = job.kind == Job::Kind::NextClick
                                                      ? advisor.SeeNextClick(job.record)
                                                      : advisor.See(job.record, job.hintMs);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <optional>
@@ -67,6 +68,7 @@ private:
     long submitted_ = 0;
     std::map<GameKey, Advised> advised_;
     bool stopping_ = false;
+    std::atomic<bool> stop_{false};  // the minds' searches end: set as the worker is destroyed
 
     HANDLE wake_ = nullptr;  // an auto-reset event: jobs came, or the worker must stop
     HANDLE thread_ = nullptr;

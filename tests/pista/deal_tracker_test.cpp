@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <optional>
 #include <string>
@@ -363,6 +366,38 @@ TEST(DealTrackerTest, AStretchSearchedInPartsFindsTheSameDeals)
             EXPECT_TRUE(late) << where;
         }
     }
+}
+
+// A program ending stops a search of the day: set before it, the search deals nothing; set while
+// a search of the whole day runs on another thread, that search ends with part of its deals.
+TEST(DealTrackerTest, ASearchStopsWhenTheProgramEnds)
+{
+    GameState state = NewGameOfSeed(SeedOfMs(15 * MS_PER_HOUR + 77));
+    ScreenModel model(state);
+    for (int click = 0; click < 60 && (click < 40 || model.screen.cardsTurned == 0); ++click) {
+        model.Click(state, ChooseAutoClick(state));
+    }
+    ASSERT_EQ(model.screen.prompt, Prompt::None);
+    const std::vector<ScreenRecord> records{model.screen};
+    const DealPattern pattern = PatternOf(records);
+
+    std::atomic<bool> stop{true};
+    DealTracker stopped;
+    stopped.StopWith(&stop);
+    EXPECT_NE(stopped.See(model.screen), "") << "a stopped search finds no deal";
+
+    std::vector<Candidate> whole;
+    long wholeUnkept = 0;
+    SearchDeals(0, MS_PER_DAY - 1, records, pattern, whole, wholeUnkept);
+    std::atomic<bool> later{false};
+    std::vector<Candidate> part;
+    long partUnkept = 0;
+    std::thread search([&] { SearchDeals(0, MS_PER_DAY - 1, records, pattern, part, partUnkept, MAX_DEALS_KEPT, &later); });
+    // Stopped a tenth of the way through a search of a second or so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    later = true;
+    search.join();
+    EXPECT_LT(static_cast<long>(part.size()) + partUnkept, static_cast<long>(whole.size()) + wholeUnkept);
 }
 
 // The hint's stretch runs back from the hint, past midnight into the day before.
