@@ -112,6 +112,12 @@ class Table:
         ended = "won" if "won=1" in outcome else "lost" if outcome == "outcome Lost" else None
         return (int(state["cardsLeft"]), int(state["drawCount"]), int(state["passCount"])), ended
 
+    def state(self, clicks):
+        """The rules' whole state after some clicks, as the replay tool prints it."""
+        out = subprocess.run([self.replay, "--time", self.when, "--clicks", clicks or "S"], capture_output=True,
+                             text=True, check=True).stdout.splitlines()
+        return [line for line in out if line.startswith("state ")][-1] if clicks else None
+
     def deal(self, when=None):
         out = subprocess.run([self.replay, "--time", when or self.when, "--clicks", "S"], capture_output=True,
                              text=True, check=True).stdout
@@ -243,6 +249,10 @@ def follow(game, pista, table, clicks="", most=MOST_CLICKS, on_click=None):
             check(False, f"{table.when}: after saying no, Pista says {counsel} after {len(clicks)} clicks")
             break
         click = "W" if counsel == "waste" else "S"
+        if counsel == "no" and table.state(clicks + "S") == table.state(clicks):
+            # Nothing left to advise: a click that changes the table, for Pista to see anew (at
+            # the end of a pass the stock does nothing until the waste is clicked).
+            click = "W"
         click_pile(game, game_driver.WASTE if click == "W" else game_driver.STOCK)
         if start is None:
             start = time.monotonic()
