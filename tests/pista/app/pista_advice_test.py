@@ -27,8 +27,7 @@ usage: pista_advice_test.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPL
 
 With --screenshot, it only plays the noon deal some way in as Pista says and writes the whole
 screen to PNG (the README's picture of the two windows side by side: on a screen of
-SCREENSHOT_SIZE, Pista's window, which opens at the bottom right, stands beside the game's,
-which opens in the middle).
+SCREENSHOT_SIZE, the game opens in the middle and Pista's window goes to its right).
 
 Prints one line per check, the time from the first click to the deal found on each deal, and
 "N passed, M failed"; exits 1 on a failure.

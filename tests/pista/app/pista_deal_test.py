@@ -53,7 +53,7 @@ TWO_DEALS = ("12:01:13.191", "12:01:20.613")
 TWO_PISTA = "12:01:13.691"
 SLICE = 8  # clicks on one game before the other is brought to front
 # Where the two games' windows are dragged by their captions: both whole on the screen, and off
-# Pista's window, which opens at the bottom right.
+# Pista's window, which the player has put at PISTA_PLACE.
 PLACES = ((262, 4), (0, 504))
 # Where the player puts Pista's window beside the two games: Pista follows a game alone, and
 # with two open it stays where it is.
