@@ -21,6 +21,25 @@ bool HoldsTheSurfaces(HWND window)
     return true;
 }
 
+// Every window of the game's class and caption, from the top of the screen's order down.
+// FindWindowEx compares the class and the caption the system keeps: it sends nothing. It goes on
+// from the window found before, so a window destroyed meanwhile (a game closing, its prompt
+// answered) ends the listing early, and a game after it would seem gone: listed again then.
+std::vector<HWND> WindowsOfTheGamesCaption()
+{
+    constexpr int MOST_LISTINGS = 4;
+    std::vector<HWND> windows;
+    for (int listing = 0; listing < MOST_LISTINGS; ++listing) {
+        windows.clear();
+        for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
+             window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
+            windows.push_back(window);
+        }
+        if (windows.empty() || IsWindow(windows.back())) break;
+    }
+    return windows;
+}
+
 }  // namespace
 
 DWORD ProcessOf(HWND window)
@@ -33,10 +52,8 @@ DWORD ProcessOf(HWND window)
 GameWindows FindGame(HWND chosen)
 {
     GameWindows found;
-    // FindWindowEx compares the class and the caption the system keeps: it sends nothing. It
-    // goes through the windows from the top of the screen's order down.
-    for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
-         window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
+    const std::vector<HWND> captioned = WindowsOfTheGamesCaption();
+    for (const HWND window : captioned) {
         if (IsWindowVisible(window) && HoldsTheSurfaces(window)) found.all.push_back(window);
     }
     if (found.all.empty()) return found;
@@ -56,8 +73,7 @@ GameWindows FindGame(HWND chosen)
     std::rotate(found.all.begin(), std::find(found.all.begin(), found.all.end(), found.table),
                 std::find(found.all.begin(), found.all.end(), found.table) + 1);
     const DWORD game = ProcessOf(found.table);
-    for (HWND window = FindWindowExW(nullptr, nullptr, DIALOG_CLASS, GAME_CAPTION); window;
-         window = FindWindowExW(nullptr, window, DIALOG_CLASS, GAME_CAPTION)) {
+    for (const HWND window : captioned) {
         if (IsWindowVisible(window) && ProcessOf(window) == game && !HoldsTheSurfaces(window)) found.prompt = true;
     }
     return found;
