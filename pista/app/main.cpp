@@ -304,7 +304,7 @@ bool Consider(Watch& watch)
     glance.dayMs = NowMs();
     glance.front = KeyOf(sight.table);
     glance.read = sight.record;
-    glance.prompt = sight.prompt;
+    glance.prompt = sight.game.prompt;
     const Handover handover = watch.gate.Look(glance);
     if (!watch.worker || !*watch.worker) return false;
     Told& told = watch.told[handover.game];

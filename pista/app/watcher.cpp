@@ -12,7 +12,6 @@ Sight Look(const TableReader& reader, HWND lastFront)
     Sight sight;
     const GameWindows game = FindGame(lastFront);
     sight.table = game.table;
-    sight.prompt = game.prompt;
     sight.game = game;
     TableReading reading;
     std::wstring why;

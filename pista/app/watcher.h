@@ -17,7 +17,6 @@ struct Sight {
     Seen seen;
     std::optional<ScreenRecord> record;  // the table read whole, with a prompt beside it or none
     HWND table = nullptr;                // the game's window looked at, if any: the one in front
-    bool prompt = false;                 // a prompt of that game is up
     GameWindows game;                    // the games found
 };
 
