@@ -40,6 +40,12 @@ public:
 
     Handle Get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
+    // The handle handed to a new owner that releases it itself (a window its region).
+    Handle Relinquish()
+    {
+        if (handle_) detail::CountReleased();
+        return std::exchange(handle_, nullptr);
+    }
     void Reset()
     {
         if (handle_) {
@@ -64,6 +70,7 @@ using OwnedBitmap = Owned<HBITMAP, DeleteObjectTraits>;
 using OwnedFont = Owned<HFONT, DeleteObjectTraits>;
 using OwnedBrush = Owned<HBRUSH, DeleteObjectTraits>;
 using OwnedPen = Owned<HPEN, DeleteObjectTraits>;
+using OwnedRegion = Owned<HRGN, DeleteObjectTraits>;
 using MemoryDc = Owned<HDC, DeleteDcTraits>;
 
 // A device context of a window, handed back with ReleaseDC.

@@ -98,6 +98,7 @@ Words SayAdvice(const Seen& seen, MindState mind, const Advice& advice)
         words.sentences.push_back(stock ? L"Siguiente: Mazo." : L"Siguiente: Descarte.");
         words.counsel = stock ? Counsel::Stock : Counsel::Waste;
     }
+    words.certain = identified;
     if (advice.shortestClicks >= 0) {
         words.lines.push_back("shortest " + std::to_string(advice.shortestClicks));
         words.sentences.push_back(L"La victoria m\u00E1s corta: " + std::to_wstring(advice.shortestClicks) +

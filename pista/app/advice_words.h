@@ -40,6 +40,7 @@ struct Words {
     std::vector<std::string> lines;
     std::vector<std::wstring> sentences;
     Counsel counsel = Counsel::None;
+    bool certain = false;  // the deal is known: the counsel is its own, not a likeliness
 };
 
 struct Seen {

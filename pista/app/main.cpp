@@ -20,6 +20,7 @@
 #include "core/time_of_day.h"
 #include "pista/app/advice_words.h"
 #include "pista/app/button_watch.h"
+#include "pista/app/click_mark.h"
 #include "pista/app/advice_worker.h"
 #include "pista/app/game_art.h"
 #include "pista/app/game_window.h"
@@ -74,6 +75,10 @@ constexpr UINT_PTR LOOK_TIMER = 1;
 // A new record is read again this much later before it goes to the mind (RecordGate).
 constexpr UINT_PTR CONFIRM_TIMER = 2;
 constexpr UINT CONFIRM_MS = static_cast<UINT>(SECOND_LOOK_MS);
+// While the mark is shown it is checked this often against what the window system says of the
+// game (minimised, moved, covered, a prompt up), so that it goes at once when it no longer fits.
+constexpr UINT_PTR MARK_TIMER = 3;
+constexpr UINT MARK_CHECK_MS = 25;
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
@@ -219,6 +224,8 @@ struct Watch {
     Sight sight;  // what was last read
     Words said;   // what was last said
     std::unique_ptr<AdviceWorker> worker;
+    std::unique_ptr<ClickMark> mark;
+    bool markOn = true;  // the player's choice
     RecordGate gate;
     std::map<GameKey, Told> told;
     GameWindows game;
@@ -347,6 +354,44 @@ void TakeAdvice(Watch& watch)
     }
 }
 
+// The mark around the pile that the advice names, on the table Pista last read, while the advice
+// is for the table the screen shows; none otherwise.
+void UpdateMark(HWND window, Watch& watch)
+{
+    if (!watch.mark) return;
+    const HWND game = watch.sight.table;
+    const bool pile = watch.said.counsel == Counsel::Stock || watch.said.counsel == Counsel::Waste;
+    if (!watch.markOn || !pile || !game || !watch.sight.seen.seen || watch.sight.game.prompt) {
+        watch.mark->Hide();
+        KillTimer(window, MARK_TIMER);
+        return;
+    }
+    MarkPlace place;
+    place.game = game;
+    place.pile = watch.said.counsel == Counsel::Stock ? STOCK_BOX : WASTE_BOX;
+    ClientToScreen(game, &place.clientOrigin);
+    place.scaleX = watch.sight.scaleX;
+    place.scaleY = watch.sight.scaleY;
+    watch.mark->Show(place, watch.said.certain ? MarkLook::Certain : MarkLook::Uncertain);
+    SetTimer(window, MARK_TIMER, MARK_CHECK_MS, nullptr);
+}
+
+// What the window system says now of the game under the mark: a prompt up, another game taken up.
+void CheckMark(HWND window, Watch& watch)
+{
+    if (!watch.mark || !watch.mark->Shown()) {
+        KillTimer(window, MARK_TIMER);
+        return;
+    }
+    const GameWindows game = FindGame(watch.chosen);
+    if (game.prompt || game.table != watch.sight.table) {
+        watch.mark->Hide();
+        KillTimer(window, MARK_TIMER);
+        return;
+    }
+    if (!watch.mark->Check()) KillTimer(window, MARK_TIMER);
+}
+
 // What Pista says now, to the window and the report, when it changed.
 void Say(HWND window, Watch& watch)
 {
@@ -365,6 +410,7 @@ void Say(HWND window, Watch& watch)
     const bool changed = said.lines != watch.said.lines || said.sentences != watch.said.sentences ||
                          said.counsel != watch.said.counsel;
     watch.said = std::move(said);
+    UpdateMark(window, watch);
     if (!changed && watch.written) return;
     if (!watch.report.empty()) ReplaceFile(watch.report, Joined(watch.said.lines));
     watch.written = true;
@@ -418,6 +464,8 @@ void Tick(HWND window, Watch& watch)
     const DWORD now = GetTickCount();
     const bool moved = SomethingMoved(watch, now);
     if (moved) PlaceBesideGame(window, watch);
+    // Shown again where the game now is, or once nothing covers it any more.
+    UpdateMark(window, watch);
     if (moved || !watch.written) ReadSoon(window, watch, now);
     if (watch.pollButton) {
         const bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
@@ -517,6 +565,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_TIMER:
             if (watch && wParam == LOOK_TIMER) Tick(window, *watch);
+            if (watch && wParam == MARK_TIMER) CheckMark(window, *watch);
             if (wParam == CONFIRM_TIMER) {
                 KillTimer(window, CONFIRM_TIMER);
                 if (watch) LookAndSay(window, *watch);
@@ -552,6 +601,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_DESTROY:
             KillTimer(window, LOOK_TIMER);
             KillTimer(window, CONFIRM_TIMER);
+            KillTimer(window, MARK_TIMER);
+            if (watch) watch->mark.reset();
             PostQuitMessage(0);
             return 0;
         default:
@@ -577,6 +628,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
                                         WINDOW_HEIGHT, nullptr, nullptr, instance, &watch);
     if (!window) return EXIT_FAILED;
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
+    watch.mark = std::make_unique<ClickMark>(instance);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     const ButtonWatch buttons(window, BUTTON_MESSAGE);
     if (!buttons) {

@@ -29,6 +29,10 @@ Sight Look(const TableReader& reader, HWND lastFront)
     }
     sight.seen.readingLines = ReadingLines(reading, game.prompt);
     sight.seen.seen = reading.Whole();
+    if (reading.recognised) {
+        sight.scaleX = reading.scaleX;
+        sight.scaleY = reading.scaleY;
+    }
     sight.seen.notSeenWhy = why;
     sight.record = RecordOfReading(reading, game.prompt);
     return sight;

@@ -18,6 +18,7 @@ struct Sight {
     std::optional<ScreenRecord> record;  // the table read whole, with a prompt beside it or none
     HWND table = nullptr;                // the game's window looked at, if any: the one in front
     GameWindows game;                    // the games found
+    double scaleX = 1, scaleY = 1;       // screen pixels per table pixel, when the table was seen
 };
 
 // `lastFront`: the game looked at last (FindGame).

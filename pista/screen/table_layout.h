@@ -87,6 +87,22 @@ constexpr Box WASTE_BOX = layout_detail::PileAt(101, 175);
 constexpr Box PANEL_BOX =
     layout_detail::FromDialogUnits(331, 2, layout_detail::PANEL_UNITS_WIDE, layout_detail::PANEL_UNITS_HIGH);
 
+// Pista's mark around the pile to click: a ring this far out from the pile's edge and this
+// thick, on the bare table between the stock and the waste (14 pixels apart), so that the rings
+// of the two never meet. The reader leaves these boxes out of its check of the table's green, so
+// that the mark on the screen never hides the table from it.
+constexpr int MARK_GAP = 2;
+constexpr int MARK_THICKNESS = 5;
+constexpr Box MarkBox(const Box& pile)
+{
+    constexpr int reach = MARK_GAP + MARK_THICKNESS;
+    return {pile.x - reach, pile.y - reach, pile.width + 2 * reach, pile.height + 2 * reach};
+}
+
+static_assert(MarkBox(STOCK_BOX).Right() <= MarkBox(WASTE_BOX).x, "the stock's mark meets the waste's");
+static_assert(MarkBox(STOCK_BOX).x >= 0 && MarkBox(STOCK_BOX).Bottom() <= CLIENT_HEIGHT, "a mark off the table");
+static_assert(MarkBox(WASTE_BOX).Right() <= PANEL_BOX.x, "the waste's mark meets the panel");
+
 // A point of the panel in surface units, as a pixel of the panel.
 constexpr int PanelColumn(int units)
 {

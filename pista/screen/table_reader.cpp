@@ -208,7 +208,7 @@ TableReader::Impl::Impl(TableArt given) : art(std::move(given))
         {blocksOf(Picture(PREVIOUS_CARD_BOX.width, PREVIOUS_CARD_BOX.height, TABLE_GREEN)), 0, "no picture"});
 
     std::vector<Box> covered(FOUNDATION_BOXES.begin(), FOUNDATION_BOXES.end());
-    covered.insert(covered.end(), {STOCK_BOX, WASTE_BOX, PANEL_BOX});
+    covered.insert(covered.end(), {STOCK_BOX, WASTE_BOX, PANEL_BOX, MarkBox(STOCK_BOX), MarkBox(WASTE_BOX)});
     background.resize(static_cast<std::size_t>(CLIENT_HEIGHT));
     for (int y = 0; y < CLIENT_HEIGHT; ++y) {
         std::vector<bool> bare(static_cast<std::size_t>(CLIENT_WIDTH), true);

@@ -478,6 +478,35 @@ TEST(TableReader, ReadsNothingFromAWindowThatIsNotTheGamesTable)
     }
 }
 
+// Pista's own mark, a ring on the bare table around the stock or the waste, solid or in dashes:
+// the table reads as it does without it.
+TEST(TableReader, ReadsTheSameWithPistasMarkAroundAPile)
+{
+    constexpr Rgb MARK = {255, 214, 0};
+    constexpr int DASH = 10;
+    const GameArt& art = GameArt::Get();
+    const Picture unmarked = art.Table(Busy(), 6);
+    for (const Box& pile : {STOCK_BOX, WASTE_BOX}) {
+        for (const bool dashed : {false, true}) {
+            Picture table = unmarked;
+            const Box ring = MarkBox(pile);
+            for (int y = ring.y; y < ring.Bottom(); ++y) {
+                for (int x = ring.x; x < ring.Right(); ++x) {
+                    const bool inside = x >= ring.x + MARK_THICKNESS && x < ring.Right() - MARK_THICKNESS &&
+                                        y >= ring.y + MARK_THICKNESS && y < ring.Bottom() - MARK_THICKNESS;
+                    const bool gap = dashed && ((x - ring.x) / DASH % 2 == 1 || (y - ring.y) / DASH % 2 == 1);
+                    if (!inside && !gap) Paste(table, Picture(1, 1, MARK), x, y);
+                }
+            }
+            for (const double scale : SCALES) {
+                ExpectReads(Reader().Read(AtScale(table, scale)), Busy(),
+                            std::string(pile.x == STOCK_BOX.x ? "the stock" : "the waste") +
+                                (dashed ? " ringed in dashes at " : " ringed at ") + Percent(scale));
+            }
+        }
+    }
+}
+
 TEST(TableReader, ReadsNothingFromAPictureOfAnotherSize)
 {
     const GameArt& art = GameArt::Get();
