@@ -26,8 +26,6 @@ double CpuSeconds(std::clock_t since)
 
 }  // namespace
 
-std::uint32_t SeedOfMillisecond(int ms) { return SeedForTime(TimeOfMillisecond(ms)); }
-
 DayRange::DayRange(int first, int last, int chunk)
     : firstMs(first),
       lastMs(last),

@@ -9,11 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/shuffle_generator.h"
 #include "core/time_of_day.h"
 
 namespace solitario {
-
-std::uint32_t SeedOfMillisecond(int ms);
 
 // The milliseconds of a range, cut into chunks that the threads take one at a time.
 struct DayRange {

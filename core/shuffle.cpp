@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/shuffle_generator.h"
+
 namespace solitario {
 
 std::uint32_t RandomState = 0;
@@ -9,10 +11,6 @@ std::uint32_t RandomState = 0;
 void NoPump() {}
 
 namespace {
-
-constexpr std::uint32_t LCG_MULTIPLIER = 134775813;
-constexpr std::uint32_t LCG_INCREMENT = 1;
-constexpr int RANDOM_BITS = 31;
 
 TimeOfDaySource timeSource = HostTimeOfDay;
 
@@ -38,12 +36,7 @@ std::uint32_t SeedForTime(const TimeOfDay& time)
 
 void SeedFromTimeOfDay() { RandomState = SeedForTime(LocalTimeOfDay()); }
 
-std::int16_t DrawRandomIndex(std::uint32_t& state)
-{
-    state = state * LCG_MULTIPLIER + LCG_INCREMENT;
-    const std::uint64_t u = state >> 1;
-    return static_cast<std::int16_t>(1 + ((u * DECK_SIZE) >> RANDOM_BITS));
-}
+std::int16_t DrawRandomIndex(std::uint32_t& state) { return DrawDeckIndex(state); }
 
 std::int16_t NextRandomIndex() { return DrawRandomIndex(RandomState); }
 

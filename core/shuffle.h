@@ -1,4 +1,4 @@
-// The deal: a linear congruential generator seeded from the time of day, drawing indices into
+// The deal: the generator (shuffle_generator.h) seeded from the time of day, drawing indices into
 // the ordered deck and rejecting those already dealt.
 #pragma once
 

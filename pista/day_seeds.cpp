@@ -16,7 +16,7 @@ int FirstMsOfSeed(std::uint32_t seed)
     constexpr int REACH = 16;
     const int near = static_cast<int>(static_cast<double>(seconds) * MS_PER_SECOND);
     for (int ms = near - REACH; ms <= near + REACH; ++ms) {
-        if (ms >= 0 && ms < MS_PER_DAY && SeedOfMs(ms) == seed) return ms;
+        if (ms >= 0 && ms < MS_PER_DAY && SeedOfMillisecond(ms) == seed) return ms;
     }
     return -1;
 }
@@ -27,8 +27,8 @@ long SeedsIn(int firstMs, int lastMs)
     const int ownEnd = lastMs < FIRST_SHARED_MS ? lastMs : FIRST_SHARED_MS - 1;
     if (ownEnd >= firstMs) count += ownEnd - firstMs + 1;
     if (lastMs >= FIRST_SHARED_MS) {
-        const std::uint32_t first = SeedOfMs(firstMs > FIRST_SHARED_MS ? firstMs : FIRST_SHARED_MS);
-        count += static_cast<long>(SeedOfMs(lastMs) - first) + 1;
+        const std::uint32_t first = SeedOfMillisecond(firstMs > FIRST_SHARED_MS ? firstMs : FIRST_SHARED_MS);
+        count += static_cast<long>(SeedOfMillisecond(lastMs) - first) + 1;
     }
     return count;
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "core/shuffle_generator.h"
 #include "core/time_of_day.h"
 
 namespace solitario::pista {
@@ -14,18 +14,6 @@ namespace solitario::pista {
 // The first millisecond from which neighbouring milliseconds share seeds: 16,384 seconds, where
 // the step between single-precision numbers grows past a millisecond.
 constexpr int FIRST_SHARED_MS = 16384 * MS_PER_SECOND;
-
-// The seed of a millisecond of the day, as SeedForTime makes it: the time of day in whole
-// milliseconds is exact as a double, so dividing it alone rounds as the shuffle's sum does.
-// Inline: the search of the whole day takes sixteen million of them.
-inline std::uint32_t SeedOfMs(int ms)
-{
-    const auto seconds = static_cast<float>(static_cast<double>(ms) / MS_PER_SECOND);
-    std::uint32_t bits;
-    static_assert(sizeof bits == sizeof seconds);
-    std::memcpy(&bits, &seconds, sizeof bits);
-    return bits;
-}
 
 // The first millisecond of the day whose seed this is; -1 for a bit pattern no millisecond makes.
 int FirstMsOfSeed(std::uint32_t seed);
@@ -36,10 +24,10 @@ template <typename Visit>
 void ForEachSeed(int firstMs, int lastMs, Visit&& visit)
 {
     const int ownEnd = lastMs < FIRST_SHARED_MS ? lastMs : FIRST_SHARED_MS - 1;
-    for (int ms = firstMs; ms <= ownEnd; ++ms) visit(SeedOfMs(ms));
+    for (int ms = firstMs; ms <= ownEnd; ++ms) visit(SeedOfMillisecond(ms));
     if (lastMs < FIRST_SHARED_MS) return;
-    const std::uint32_t first = SeedOfMs(firstMs > FIRST_SHARED_MS ? firstMs : FIRST_SHARED_MS);
-    const std::uint32_t last = SeedOfMs(lastMs);
+    const std::uint32_t first = SeedOfMillisecond(firstMs > FIRST_SHARED_MS ? firstMs : FIRST_SHARED_MS);
+    const std::uint32_t last = SeedOfMillisecond(lastMs);
     for (std::uint32_t seed = first; seed <= last; ++seed) visit(seed);
 }
 

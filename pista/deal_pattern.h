@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/shuffle_generator.h"
 #include "pista/screen_record.h"
 
 namespace solitario::pista {
@@ -51,22 +52,6 @@ struct DealPattern {
 // The pattern of a game's records, the first seen first: rows pinned by any of them, the rest
 // from the last one.
 DealPattern PatternOf(const std::vector<ScreenRecord>& records);
-
-// The shuffle's draw (DrawRandomIndex) inline: a search of the whole day draws hundreds of
-// millions of them. A test holds it to the shuffle's own.
-constexpr std::uint32_t SHUFFLE_MULTIPLIER = 134775813;
-constexpr std::uint32_t SHUFFLE_INCREMENT = 1;
-constexpr int SHUFFLE_DRAW_BITS = 31;
-// The card a state of the generator draws, once the state has been stepped to.
-inline int DeckIndexOfState(std::uint32_t state)
-{
-    return 1 + static_cast<int>((std::uint64_t{state >> 1} * DECK_SIZE) >> SHUFFLE_DRAW_BITS);
-}
-inline int DrawDeckIndex(std::uint32_t& state)
-{
-    state = state * SHUFFLE_MULTIPLIER + SHUFFLE_INCREMENT;
-    return DeckIndexOfState(state);
-}
 
 // The next card the shuffle deals after those in `taken` (bits by ordered-deck index).
 inline int DealNext(std::uint32_t& state, std::uint64_t& taken)
@@ -168,8 +153,7 @@ private:
 inline bool KeepsKeyCards(std::uint32_t seed, const DealPattern& pattern)
 {
     // Two draws a turn, each from the state before both: the second does not wait for the first.
-    constexpr std::uint32_t TWICE_MULTIPLIER = SHUFFLE_MULTIPLIER * SHUFFLE_MULTIPLIER;
-    constexpr std::uint32_t TWICE_INCREMENT = SHUFFLE_MULTIPLIER * SHUFFLE_INCREMENT + SHUFFLE_INCREMENT;
+    constexpr GeneratorStep TWICE = StepsAhead(2);
     PatternWalk walk(pattern);
     std::uint64_t keys = pattern.keys;
     std::uint64_t seen = pattern.played;  // cards that no longer count: played, or dealt already
@@ -179,8 +163,8 @@ inline bool KeepsKeyCards(std::uint32_t seed, const DealPattern& pattern)
         const int most = walk.InPlayBeforeNextKey();
         int card;
         for (;;) {
-            const std::uint32_t first = state * SHUFFLE_MULTIPLIER + SHUFFLE_INCREMENT;
-            const std::uint32_t second = state * TWICE_MULTIPLIER + TWICE_INCREMENT;
+            const std::uint32_t first = SHUFFLE_STEP(state);
+            const std::uint32_t second = TWICE(state);
             const int a = DeckIndexOfState(first);
             const int b = DeckIndexOfState(second);
             const std::uint64_t bitA = std::uint64_t{1} << a;

@@ -1,6 +1,6 @@
 #include "pista/deal_rows.h"
 
-#include "pista/deal_pattern.h"
+#include "core/shuffle_generator.h"
 
 namespace solitario::pista {
 
@@ -16,15 +16,10 @@ DealRows DealRowsOfSeed(std::uint32_t seed)
         return ordered;
     }();
     constexpr int AT_ONCE = 4;
-    // state * M^n + C(n): the state n steps on.
-    constexpr std::uint32_t M = SHUFFLE_MULTIPLIER;
-    constexpr std::uint32_t C = SHUFFLE_INCREMENT;
-    constexpr std::uint32_t M2 = M * M;
-    constexpr std::uint32_t C2 = M * C + C;
-    constexpr std::uint32_t M3 = M2 * M;
-    constexpr std::uint32_t C3 = M * C2 + C;
-    constexpr std::uint32_t M4 = M3 * M;
-    constexpr std::uint32_t C4 = M * C3 + C;
+    constexpr GeneratorStep ONE = StepsAhead(1);
+    constexpr GeneratorStep TWO = StepsAhead(2);
+    constexpr GeneratorStep THREE = StepsAhead(3);
+    constexpr GeneratorStep FOUR = StepsAhead(AT_ONCE);
     // A draw past the last row writes one slot beyond it, and the rows stop there.
     std::array<std::int8_t, DECK_SIZE + AT_ONCE> drawn;
     std::uint64_t taken = 0;  // by card, as bits: held in a register, read without a load
@@ -38,10 +33,10 @@ DealRows DealRowsOfSeed(std::uint32_t seed)
     };
     // The last card goes to the last row whenever it turns up, a fifth of the draws on average.
     while (dealt < DECK_SIZE - 1) {
-        const std::uint32_t fourth = state * M4 + C4;
-        draw(state * M + C);
-        draw(state * M2 + C2);
-        draw(state * M3 + C3);
+        const std::uint32_t fourth = FOUR(state);
+        draw(ONE(state));
+        draw(TWO(state));
+        draw(THREE(state));
         draw(fourth);
         state = fourth;
     }

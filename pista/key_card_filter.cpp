@@ -4,10 +4,7 @@
 #include <atomic>
 #include <memory>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define SOLITARIO_WIDE_DRAWS 1
-#include <immintrin.h>
-#endif
+#include "core/shuffle_generator.h"
 
 namespace solitario::pista {
 
@@ -194,17 +191,17 @@ void KeyCardFilter::Keep(const std::uint32_t* seeds, std::size_t count,
     }
 }
 
-#ifdef SOLITARIO_WIDE_DRAWS
+#ifdef SOLITARIO_GENERATOR_LANES
 
 bool KeyCardFilter::Wide()
 {
-    static const bool wide = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-    return wide && !narrowOnly;
+    static const bool available = wide::Available() && __builtin_cpu_supports("popcnt") != 0;
+    return available && !narrowOnly;
 }
 
 namespace {
 
-constexpr int LANES = 8;
+constexpr int LANES = wide::LANES;
 constexpr int WORD = 32;
 // Draws dealt to every seed in play before those decided are taken out and the rest packed
 // together: a seed decided early in a round idles until its end.
@@ -242,26 +239,6 @@ struct WideFilter {
     std::array<std::array<KeyCardFilter::Range, KeyCardFilter::MOST_KEYS>, KeyCardFilter::MOST_KEYS> secondKeys;
     std::array<std::size_t, DECK_SIZE> keyOfCard{};
 };
-
-__attribute__((target("avx2"))) inline __m256i Step(__m256i state)
-{
-    return _mm256_add_epi32(
-        _mm256_mullo_epi32(state, _mm256_set1_epi32(static_cast<std::int32_t>(SHUFFLE_MULTIPLIER))),
-        _mm256_set1_epi32(static_cast<std::int32_t>(SHUFFLE_INCREMENT)));
-}
-
-// The card a state draws less one (0..47), as DeckIndexOfState computes it: x * 48 >> 31 for
-// the state's top 31 bits x is x * 96 >> 32, the high half of a product the processor makes for
-// the even lanes and, shifted down, for the odd ones.
-__attribute__((target("avx2"))) inline __m256i CardLessOne(__m256i state)
-{
-    const __m256i times = _mm256_set1_epi64x(2 * DECK_SIZE);
-    const __m256i x = _mm256_srli_epi32(state, 1);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, times), WORD);
-    const __m256i odd = _mm256_mul_epu32(_mm256_srli_epi64(x, WORD), times);
-    constexpr int ODD_LANES = 0xAA;
-    return _mm256_blend_epi32(even, odd, ODD_LANES);
-}
 
 // Each lane's card as a set of one: a shift by 32 or more leaves nothing, so each word gets its
 // bit or none.
@@ -321,8 +298,8 @@ struct WideCard {
 };
 __attribute__((target("avx2"))) inline WideCard NextCard(const WideFilter& filter, Deal& deal)
 {
-    deal.state = Step(deal.state);
-    const __m256i card = CardLessOne(deal.state);
+    deal.state = wide::Step(deal.state);
+    const __m256i card = wide::DeckIndexLessOne(deal.state);
     const WideBits bits = BitsOf(card);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i isNew = _mm256_cmpeq_epi32(
@@ -462,7 +439,7 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
             // steps wait on nothing else).
             __m256i decided = state;
             for (int d = 0; d < ROUND_DRAWS && !_mm256_testz_si256(live, live); ++d) {
-                state = Step(state);
+                state = wide::Step(state);
                 __m256i any = _mm256_setzero_si256();
                 for (int k = 0; k < filter.keyCount; ++k) {
                     any = _mm256_or_si256(any, Draws(filter.keyStates[static_cast<std::size_t>(k)], state));
@@ -471,7 +448,7 @@ __attribute__((target("avx2,popcnt"))) void FindFirstKeys(const WideFilter& filt
                 if (COUNTS) {
                     // A new card in play that is no key card counts (minus all ones is plus
                     // one), and a count past the limit ends the deal.
-                    const WideBits bits = BitsOf(CardLessOne(state));
+                    const WideBits bits = BitsOf(wide::DeckIndexLessOne(state));
                     const __m256i isNew = _mm256_cmpeq_epi32(
                         _mm256_or_si256(_mm256_and_si256(bits.low, seenLow), _mm256_and_si256(bits.high, seenHigh)),
                         _mm256_setzero_si256());
@@ -535,8 +512,8 @@ __attribute__((target("avx2,popcnt"))) void DealFromFirstKey(const WideFilter& f
     deal.seenLow = _mm256_set1_epi32(static_cast<std::int32_t>(filter.uncounted & 0xFFFFFFFFu));
     deal.seenHigh = _mm256_set1_epi32(static_cast<std::int32_t>(filter.uncounted >> WORD));
     for (int d = 0; d < firstDraw; ++d) {
-        deal.state = Step(deal.state);
-        const WideBits bits = BitsOf(CardLessOne(deal.state));
+        deal.state = wide::Step(deal.state);
+        const WideBits bits = BitsOf(wide::DeckIndexLessOne(deal.state));
         deal.seenLow = _mm256_or_si256(deal.seenLow, bits.low);
         deal.seenHigh = _mm256_or_si256(deal.seenHigh, bits.high);
     }
@@ -559,7 +536,7 @@ __attribute__((target("avx2,popcnt"))) void DealFromFirstKey(const WideFilter& f
     // ends.
     Draw(filter, deal);
     const __m256i keptAtFirst = deal.kept;
-    const __m256i firstCard = CardLessOne(deal.state);
+    const __m256i firstCard = wide::DeckIndexLessOne(deal.state);
     while (!_mm256_testz_si256(deal.live, deal.live)) DrawAfterFirstKey(filter, deal);
     // The second key card's check, for the lanes kept at one.
     alignas(32) std::array<std::int32_t, LANES> kept;
@@ -603,14 +580,8 @@ __attribute__((target("avx2"))) void KeyCardFilter::KeepWide(const std::uint32_t
                            _mm256_set1_epi32(key.hi),       _mm256_set1_epi32(key.settles ? -1 : 0),
                            _mm256_set1_epi32(key.adds),     _mm256_set1_epi32(key.grows),
                            _mm256_set1_epi32(key.cap)};
-        // The states drawing card c: those whose top 31 bits x have x * 48 >> 31 == c - 1.
-        const auto lowest = [](int cardLessOne) {
-            const std::uint64_t x = ((std::uint64_t{static_cast<std::uint32_t>(cardLessOne)} << SHUFFLE_DRAW_BITS) +
-                                     DECK_SIZE - 1) / DECK_SIZE;
-            return x << 1;
-        };
-        const std::uint64_t low = lowest(key.card - 1);
-        const std::uint64_t end = lowest(key.card);
+        const std::uint64_t low = FirstStateDrawing(key.card);
+        const std::uint64_t end = FirstStateDrawing(key.card + 1);
         filter.keyStates[at].low = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(low)));
         filter.keyStates[at].span = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(end - 1 - low)));
         filter.keyStates[at].ends = _mm256_set1_epi32(key.lo > key.hi ? -1 : 0);

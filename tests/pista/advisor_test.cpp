@@ -55,7 +55,7 @@ TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
     int lost = 0;
     int games = 0;
     for (const int ms : DayMilliseconds(240, 61)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         const DealRows deal = DealRowsOfSeed(seed);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
@@ -89,7 +89,7 @@ TEST(AdvisorTest, FollowingTheAdviceWinsExactlyTheWinnableStates)
 std::string CheckAdviceMetInTheMiddle(int ms, MomentDecider& decider, bool& advised, bool& winnable)
 {
     constexpr int RECORDS_SEEN = 3;
-    const std::uint32_t seed = SeedOfMs(ms);
+    const std::uint32_t seed = SeedOfMillisecond(ms);
     GameState state = NewGameOfSeed(seed);
     ScreenModel model(state);
     Advisor advisor(0);
@@ -171,7 +171,7 @@ TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
     int split = 0;  // records where no click keeps every winnable deal winnable
     for (const int ms : DayMilliseconds(400, 62)) {
         const int early = ms % FIRST_SHARED_MS;
-        const std::uint32_t seed = SeedOfMs(early);
+        const std::uint32_t seed = SeedOfMillisecond(early);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
         Advisor advisor(0, SEEN_WITHIN_MS);
@@ -222,7 +222,7 @@ TEST(AdvisorTest, WhileSeveralDealsFitTheAdviceWinsInAllOfThemThatCan)
 // no verdict is drawn from it.
 TEST(AdvisorTest, DecidesASampleOfManyFittingDeals)
 {
-    GameState state = NewGameOfSeed(SeedOfMs(12 * MS_PER_HOUR));
+    GameState state = NewGameOfSeed(SeedOfMillisecond(12 * MS_PER_HOUR));
     ScreenModel model(state);
     Advisor advisor(0);
     advisor.See(model.screen);
@@ -263,7 +263,7 @@ TEST(AdvisorTest, ADeckDealtTwiceIsNamedByItsFirstMillisecond)
 {
     constexpr int EARLY_MS = 6757868;   // 01:52:37.868
     constexpr int LATER_MS = 12911747;  // 03:35:11.747
-    GameState state = NewGameOfSeed(SeedOfMs(LATER_MS));
+    GameState state = NewGameOfSeed(SeedOfMillisecond(LATER_MS));
     ScreenModel model(state);
     Advisor advisor(0);
     Advice advice;
@@ -284,7 +284,7 @@ TEST(AdvisorTest, PromptsEndTheGameAndAFreshTableStartsTheNext)
     bool sawWin = false;
     bool sawLoss = false;
     for (const int ms : DayMilliseconds(200, 63)) {
-        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        GameState state = NewGameOfSeed(SeedOfMillisecond(ms));
         ScreenModel model(state);
         Advisor advisor(0);
         advisor.See(model.screen, HintFor(ms));
@@ -296,7 +296,7 @@ TEST(AdvisorTest, PromptsEndTheGameAndAFreshTableStartsTheNext)
         EXPECT_EQ(end.verdict, won ? Verdict::Won : Verdict::Lost);
         EXPECT_FALSE(end.next.has_value());
 
-        GameState next = NewGameOfSeed(SeedOfMs(ms / 2));
+        GameState next = NewGameOfSeed(SeedOfMillisecond(ms / 2));
         ScreenModel fresh(next);
         const Advice start = advisor.See(fresh.screen, HintFor(ms / 2));
         EXPECT_EQ(start.verdict, Verdict::Uncertain);
@@ -316,7 +316,7 @@ TEST(AdvisorTest, AdviceOnTheNextClickIsTheUsualAdvice)
 {
     for (const int ms : DayMilliseconds(6, 29)) {
         std::mt19937 random(static_cast<unsigned>(ms));
-        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        GameState state = NewGameOfSeed(SeedOfMillisecond(ms));
         ScreenModel model(state);
         Advisor quick;
         Advisor usual;
@@ -349,7 +349,7 @@ TEST(AdvisorTest, AdviceOnTheNextClickIsTheUsualAdvice)
 TEST(AdvisorTest, RejectedRecordsAreNotAdvisedFrom)
 {
     const int ms = 9 * MS_PER_HOUR;
-    GameState state = NewGameOfSeed(SeedOfMs(ms));
+    GameState state = NewGameOfSeed(SeedOfMillisecond(ms));
     ScreenModel model(state);
     Advisor advisor(0);
     for (int click = 0; click < 4; ++click) {
@@ -364,7 +364,7 @@ TEST(AdvisorTest, RejectedRecordsAreNotAdvisedFrom)
     EXPECT_FALSE(rejected.next.has_value());
     const Advice after = advisor.See(model.screen, HintFor(ms));
     EXPECT_EQ(after.fittingDeals, 1);
-    EXPECT_TRUE(SameDeck(after.seed, SeedOfMs(ms)));
+    EXPECT_TRUE(SameDeck(after.seed, SeedOfMillisecond(ms)));
     EXPECT_EQ(advisor.Tracker().Searches(), 1);
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/shuffle.h"
 #include "pista/deal_search.h"
 #include "played_games.h"
 
@@ -18,20 +17,6 @@ using testing::GameOver;
 using testing::NewGameOfSeed;
 using testing::RandomClick;
 using testing::ScreenModel;
-
-// The search's inline copy of the shuffle's draw draws as the shuffle does, from any state.
-TEST(DealPatternTest, TheInlineDrawIsTheShuffles)
-{
-    std::mt19937 random(71);
-    for (int i = 0; i < 100000; ++i) {
-        std::uint32_t ours = static_cast<std::uint32_t>(random());
-        std::uint32_t shuffles = ours;
-        for (int draw = 0; draw < 8; ++draw) {
-            ASSERT_EQ(DrawDeckIndex(ours), DrawRandomIndex(shuffles));
-            ASSERT_EQ(ours, shuffles);
-        }
-    }
-}
 
 // The pattern only saves the search work: every seed whose deal shows the records, as the state
 // rebuilt from them judges it, fits the pattern, so the deals the search counts are all of them.
@@ -49,7 +34,7 @@ TEST(DealPatternTest, EveryDealThatShowsTheRecordsFitsTheirPattern)
     long shown = 0;
     for (const auto& moment : moments) {
         for (const int ms : DayMilliseconds(8, 73)) {
-            const std::uint32_t seed = SeedOfMs(ms);
+            const std::uint32_t seed = SeedOfMillisecond(ms);
             GameState state = NewGameOfSeed(seed);
             ScreenModel model(state);
             std::mt19937 random(static_cast<unsigned>(ms));

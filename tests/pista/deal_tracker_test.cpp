@@ -90,7 +90,7 @@ TEST(DealTrackerTest, IdentifiesTheDealWithAHintFromAnyFirstRecord)
         int identified = 0;
         int games = 0;
         for (const int ms : DayMilliseconds(300, 51)) {
-            const std::uint32_t seed = SeedOfMs(ms);
+            const std::uint32_t seed = SeedOfMillisecond(ms);
             std::mt19937 random(static_cast<unsigned>(ms));
             const int hint = HintFor(ms, random);
             GameState state = NewGameOfSeed(seed);
@@ -126,7 +126,7 @@ TEST(DealTrackerTest, NamesNoOtherDealOverAHundredThousandGames)
     std::mt19937 random(54);
     int identified = 0;
     for (const int ms : DayMilliseconds(GAMES, 54)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         const int hint = HintFor(ms, random);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
@@ -150,7 +150,7 @@ TEST(DealTrackerTest, SearchesTheWholeDayWithoutAHintOrPastAWrongOne)
     const std::optional<int> hints[] = {std::nullopt, 3 * MS_PER_HOUR};
     for (const int ms : DayMilliseconds(3, 52)) {
         for (const std::optional<int>& hint : hints) {
-            const std::uint32_t seed = SeedOfMs(ms);
+            const std::uint32_t seed = SeedOfMillisecond(ms);
             GameState state = NewGameOfSeed(seed);
             ScreenModel model(state);
             DealTracker tracker;
@@ -175,7 +175,7 @@ TEST(DealTrackerTest, FollowsGamesOneAfterAnother)
     DealTracker tracker;
     int games = 0;
     for (const int ms : DayMilliseconds(120, 53)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         const int hint = HintFor(ms, random);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
@@ -227,7 +227,7 @@ TEST(DealTrackerTest, OneClickOnTheOnlyDealIsNoMixtureOfTwoTables)
     long taken = 0;
     long mixtures = 0;
     for (const int ms : DayMilliseconds(30, 71)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
         DealTracker tracker;
@@ -279,7 +279,7 @@ TEST(DealTrackerTest, PastTheDealsItKeepsASampleAndTheNextRecordSearchedAfresh)
     long beyond = 0;  // deals of the sample not among the first FEW found
     double beyondExpected = 0;
     for (const int ms : DayMilliseconds(40, 83)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         const int hint = (ms + std::uniform_int_distribution<int>(0, SEEN_WITHIN_MS)(random)) % MS_PER_DAY;
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);
@@ -329,7 +329,7 @@ TEST(DealTrackerTest, AStretchSearchedInPartsFindsTheSameDeals)
     constexpr int STRETCH_MS = 3 * MS_PER_MINUTE;
     constexpr std::size_t FEW = 12;
     for (const int ms : DayMilliseconds(6, 91)) {
-        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        GameState state = NewGameOfSeed(SeedOfMillisecond(ms));
         ScreenModel model(state);
         for (int click = 0; click < 50 && (click < 40 || model.screen.cardsTurned == 0); ++click) {
             model.Click(state, ChooseAutoClick(state));
@@ -372,7 +372,7 @@ TEST(DealTrackerTest, AStretchSearchedInPartsFindsTheSameDeals)
 // a search of the whole day runs on another thread, that search ends with part of its deals.
 TEST(DealTrackerTest, ASearchStopsWhenTheProgramEnds)
 {
-    GameState state = NewGameOfSeed(SeedOfMs(15 * MS_PER_HOUR + 77));
+    GameState state = NewGameOfSeed(SeedOfMillisecond(15 * MS_PER_HOUR + 77));
     ScreenModel model(state);
     for (int click = 0; click < 60 && (click < 40 || model.screen.cardsTurned == 0); ++click) {
         model.Click(state, ChooseAutoClick(state));
@@ -415,7 +415,7 @@ TEST(DealTrackerTest, TheHintsStretchWrapsAtMidnight)
 
     // Dealt at 23:59:59.785, its fresh table seen at 00:00:00.300: found in the stretch, alone.
     constexpr int DEAL_MS = MS_PER_DAY - 215;
-    const std::uint32_t seed = SeedOfMs(DEAL_MS);
+    const std::uint32_t seed = SeedOfMillisecond(DEAL_MS);
     GameState state = NewGameOfSeed(seed);
     ScreenModel model(state);
     DealTracker tracker;

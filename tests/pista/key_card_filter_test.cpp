@@ -41,7 +41,7 @@ std::vector<MiddleRecord> MiddleRecords()
     } players[] = {{0.1, 60, true}, {0.1, 150, false}, {0.0, 80, true}, {0.0, 120, false}};
     for (const auto& player : players) {
         for (const int ms : DayMilliseconds(6, 131)) {
-            const std::uint32_t seed = SeedOfMs(ms);
+            const std::uint32_t seed = SeedOfMillisecond(ms);
             GameState state = NewGameOfSeed(seed);
             ScreenModel model(state);
             std::mt19937 random(static_cast<unsigned>(ms));
@@ -121,7 +121,7 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
 // A pattern that pins rows, or that names no key card, is left to the pattern itself.
 TEST(KeyCardFilterTest, StandsAsideWhereItKnowsNothing)
 {
-    GameState state = NewGameOfSeed(SeedOfMs(5 * MS_PER_HOUR));
+    GameState state = NewGameOfSeed(SeedOfMillisecond(5 * MS_PER_HOUR));
     ScreenModel model(state);
     const ScreenRecord fresh = model.screen;
     model.Click(state, Click::Stock);

@@ -74,7 +74,7 @@ TEST(MomentDeciderTest, AtTheFirstMomentAgreesWithTheDecidersStart)
     Decider decider;
     MomentDecider moments;
     for (const int ms : testing::DayMilliseconds(300, 32)) {
-        const StockTable stock = DealRowsOfSeed(SeedOfMs(ms)).stock;
+        const StockTable stock = DealRowsOfSeed(SeedOfMillisecond(ms)).stock;
         moments.SetDeal(stock);
         ASSERT_EQ(moments.Winnable(CompactStart()), decider.Winnable(stock)) << "ms " << ms;
     }

@@ -86,7 +86,7 @@ private:
 
 // A game of the deal of `dealMs`, its table as the window shows it.
 struct Played {
-    explicit Played(int dealMs) : state(NewGameOfSeed(SeedOfMs(dealMs))), model(state) {}
+    explicit Played(int dealMs) : state(NewGameOfSeed(SeedOfMillisecond(dealMs))), model(state) {}
     void Click(solitario::Click click) { model.Click(state, click); }
     GameState state;
     ScreenModel model;
@@ -255,13 +255,13 @@ TEST(RecordGateTest, SessionsNameOnlyEachGamesOwnDeal)
             const auto& fitting = advisor.Tracker().Candidates();
             ASSERT_TRUE(!advisor.Tracker().Narrowed() ||
                         std::any_of(fitting.begin(), fitting.end(), [&](const Candidate& candidate) {
-                            return SameDeck(candidate.seed, SeedOfMs(c.dealMs));
+                            return SameDeck(candidate.seed, SeedOfMillisecond(c.dealMs));
                         }))
                 << "after click " << click;
         }
         const Advisor& advisor = session.advisors[GAME_A];
         ASSERT_EQ(advisor.Tracker().Fitting(), 1);
-        EXPECT_TRUE(SameDeck(advisor.Tracker().Candidates().front().seed, SeedOfMs(c.dealMs)));
+        EXPECT_TRUE(SameDeck(advisor.Tracker().Candidates().front().seed, SeedOfMillisecond(c.dealMs)));
     }
 }
 
@@ -308,7 +308,7 @@ TEST(RecordGateTest, TwoGamesInterleavedKeepTheirOwnDeals)
     for (const auto& [key, deal] : {std::pair{GAME_A, DEAL_A}, std::pair{GAME_B, DEAL_B}}) {
         const DealTracker& tracker = session.advisors[key].Tracker();
         ASSERT_EQ(tracker.Fitting(), 1);
-        EXPECT_TRUE(SameDeck(tracker.Candidates().front().seed, SeedOfMs(deal)));
+        EXPECT_TRUE(SameDeck(tracker.Candidates().front().seed, SeedOfMillisecond(deal)));
     }
     session.windows = {GAME_B};
     session.Wait(1000);

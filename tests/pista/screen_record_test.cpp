@@ -23,7 +23,7 @@ TEST(ScreenRecordTest, RecordOfTheStateIsWhatTheWindowDraws)
     int wins = 0;
     int losses = 0;
     for (const int ms : DayMilliseconds(3000, 3)) {
-        GameState state = NewGameOfSeed(SeedOfMs(ms));
+        GameState state = NewGameOfSeed(SeedOfMillisecond(ms));
         ScreenModel model(state);
         ASSERT_TRUE(RecordOf(state) == model.screen);
         std::mt19937 random(static_cast<unsigned>(ms));

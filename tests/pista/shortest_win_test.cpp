@@ -25,7 +25,7 @@ TEST(ShortestWinTest, FromTheStartFindsTheSolversShortestScript)
     ShortestWinSearch search;
     int found = 0;
     for (const int ms : testing::DayMilliseconds(40, 41)) {
-        const StockTable stock = DealRowsOfSeed(SeedOfMs(ms)).stock;
+        const StockTable stock = DealRowsOfSeed(SeedOfMillisecond(ms)).stock;
         const Solution solution = solver.Solve(stock);
         const ShortestWin shortest = search.From(MakeCompactDeal(stock), CompactStart(), NO_LIMIT);
         ASSERT_EQ(shortest.outcome == ShortestOutcome::Found, solution.found) << "ms " << ms;
@@ -75,7 +75,7 @@ TEST(ShortestWinTest, FromAnyMomentMatchesABreadthFirstSearchOfTheCore)
 
 TEST(ShortestWinTest, GivesUpAtItsBudget)
 {
-    const StockTable stock = DealRowsOfSeed(SeedOfMs(12 * MS_PER_HOUR + 3678)).stock;
+    const StockTable stock = DealRowsOfSeed(SeedOfMillisecond(12 * MS_PER_HOUR + 3678)).stock;
     ShortestWinSearch search;
     const ShortestWin cut = search.From(MakeCompactDeal(stock), CompactStart(), 1000);
     EXPECT_EQ(cut.outcome, ShortestOutcome::OutOfBudget);

@@ -56,7 +56,7 @@ TEST(StateRebuildTest, RebuildsTheRulesStateAfterEveryClickOfRandomGames)
     long open = 0;
     long lastTurnedGuessed = 0;
     for (const int ms : DayMilliseconds(DEALS, 7)) {
-        const std::uint32_t seed = SeedOfMs(ms);
+        const std::uint32_t seed = SeedOfMillisecond(ms);
         const DealRows deal = DealRowsOfSeed(seed);
         GameState state = NewGameOfSeed(seed);
         ScreenModel model(state);

@@ -20,8 +20,8 @@ TEST(TwinDecksTest, TheShippedTableIsTheDays)
         ASSERT_TRUE(SameDeck(twin.seed, twin.earliest));
         ASSERT_EQ(EarliestTwin(twin.earliest), twin.earliest);
     }
-    EXPECT_EQ(EarliestMsDealing(SeedOfMs(12911747)), 6757868);  // 03:35:11.747 deals 01:52:37.868's deck
-    EXPECT_EQ(EarliestMsDealing(SeedOfMs(12 * MS_PER_HOUR + 3678)), FirstMsOfSeed(SeedOfMs(12 * MS_PER_HOUR + 3678)));
+    EXPECT_EQ(EarliestMsDealing(SeedOfMillisecond(12911747)), 6757868);  // 03:35:11.747 deals 01:52:37.868's deck
+    EXPECT_EQ(EarliestMsDealing(SeedOfMillisecond(12 * MS_PER_HOUR + 3678)), FirstMsOfSeed(SeedOfMillisecond(12 * MS_PER_HOUR + 3678)));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ Advice Several(Verdict verdict, long fitting, std::optional<Click> next)
 Advice NoonDeal(Verdict verdict, std::optional<Click> next, int shortest)
 {
     Advice advice = Several(verdict, 1, next);
-    advice.seed = SeedOfMs(NOON_DEAL_MS);
+    advice.seed = SeedOfMillisecond(NOON_DEAL_MS);
     advice.firstMs = NOON_DEAL_MS;
     advice.shortestClicks = shortest;
     return advice;
