@@ -6,10 +6,11 @@
 //   RECORD_LOCK_WAIT_MS). Two Pistas ending games together each add theirs to what the other
 //   wrote. The lock file stays; a killed Pista's lock goes with its handle.
 // - Never half written. The text goes to registro.nuevo beside the file, is flushed to the disk,
-//   and replaces the file whole (ReplaceFileW; MoveFileExW with write-through for the first
-//   one). A write killed at any moment leaves the file as it was or as it became. A temporary
-//   left by such a write is removed by the next one, or, when no record is there and it reads
-//   whole, made the record: there is never more than one.
+//   and is renamed over the file in one step (MoveFileExW, replacing, write-through; not
+//   ReplaceFileW, which moves the old file away first: see PutInPlace). A write killed at any
+//   moment leaves the file as it was or as it became. A temporary left by such a write is
+//   removed by the next one, or, when no record is there and it reads whole, made the record:
+//   there is never more than one.
 // - A program holding the file open (a reader that does not share deletion, an antivirus) delays
 //   the replacement: it is retried for up to RECORD_REPLACE_WAIT_MS, then the write is reported
 //   failed. A game whose write failed is kept, and written with the next game or SavePending.
