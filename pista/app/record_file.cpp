@@ -165,8 +165,8 @@ RecordFileResult RecordFile::Update(bool write)
         return result;
     }
 
-    // A temporary left by a write killed before its replacement: the record it would have become
-    // when there is no other (the old one removed, the new one not yet in place), else nothing.
+    // A temporary left by a write killed before its rename: the record, when there is none and it
+    // reads whole (the first write, killed between its flush and its rename), else nothing.
     const std::wstring temporary = Joined(folder_, RECORD_TEMPORARY_NAME);
     if (Exists(temporary)) {
         bool adopted = false;
@@ -219,8 +219,8 @@ RecordFileResult RecordFile::Update(bool write)
     const DWORD written = WriteFlushed(temporary, FormatRecord(record));
     const DWORD placed = written == ERROR_SUCCESS ? PutInPlace(temporary, path_) : written;
     if (placed != ERROR_SUCCESS) {
-        // The record as it was stays in place; the temporary goes unless it is all there is.
-        if (Exists(path_)) DeleteFileW(temporary.c_str());
+        // The record as it was stays in place, and the games wait here.
+        DeleteFileW(temporary.c_str());
         const std::wstring failed = Passing(placed)
                                         ? L"Otro programa tiene abierto el registro de partidas"
                                         : L"No se puede guardar el registro de partidas" + ErrorText(placed);
