@@ -36,17 +36,33 @@ enum class Counsel : std::uint8_t {
     NoWin,  // the game cannot be won any more
 };
 
+// What the player reads: the headline large ("Mazo", "Probablemente Descarte · 14 partidas
+// posibles", "Partida ganada"), a sentence or two below it, and details in small type (the
+// deal's time, the shortest win).
 struct Words {
     std::vector<std::string> lines;
+    std::wstring headline;
     std::vector<std::wstring> sentences;
+    std::vector<std::wstring> details;
     Counsel counsel = Counsel::None;
     bool certain = false;  // the deal is known: the counsel is its own, not a likeliness
+
+    bool operator==(const Words& other) const
+    {
+        return lines == other.lines && headline == other.headline && sentences == other.sentences &&
+               details == other.details && counsel == other.counsel && certain == other.certain;
+    }
+    bool operator!=(const Words& other) const { return !(*this == other); }
 };
+
+// Which of the game's two prompts is up, read from its text.
+enum class PromptKind : std::uint8_t { None, Won, Lost, Unknown };
 
 struct Seen {
     std::vector<std::string> readingLines;  // seen, panel, state, as ReadingLines says them
     bool seen = false;                      // the table was read whole
     std::wstring notSeenWhy;                // why not, in the player's words
+    PromptKind prompt = PromptKind::None;   // a prompt of the game's up beside or over the table
 };
 
 // `advice` is read only when `mind` is Advised.

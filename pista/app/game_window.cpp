@@ -1,6 +1,7 @@
 #include "pista/app/game_window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/cards.h"
 
@@ -40,6 +41,31 @@ std::vector<HWND> WindowsOfTheGamesCaption()
     return windows;
 }
 
+// The game's two prompts begin so.
+constexpr const wchar_t* WON_TEXT = L"Solitario finalizado";
+constexpr const wchar_t* LOST_TEXT = L"Solitario Incompleto";
+constexpr int PROMPT_TEXT_CAPACITY = 128;
+
+// The prompt's question, from the text its controls keep: InternalGetWindowText reads it without
+// a message to the game.
+PromptText TextOfPrompt(HWND prompt)
+{
+    PromptText found = PromptText::Other;
+    EnumChildWindows(
+        prompt,
+        [](HWND child, LPARAM result) -> BOOL {
+            wchar_t text[PROMPT_TEXT_CAPACITY] = {};
+            InternalGetWindowText(child, text, PROMPT_TEXT_CAPACITY);
+            const std::wstring said = text;
+            auto& kind = *reinterpret_cast<PromptText*>(result);
+            if (said.rfind(WON_TEXT, 0) == 0) kind = PromptText::Won;
+            if (said.rfind(LOST_TEXT, 0) == 0) kind = PromptText::Lost;
+            return kind == PromptText::Other;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 }  // namespace
 
 DWORD ProcessOf(HWND window)
@@ -74,7 +100,10 @@ GameWindows FindGame(HWND chosen)
                 std::find(found.all.begin(), found.all.end(), found.table) + 1);
     const DWORD game = ProcessOf(found.table);
     for (const HWND window : captioned) {
-        if (IsWindowVisible(window) && ProcessOf(window) == game && !HoldsTheSurfaces(window)) found.prompt = true;
+        if (IsWindowVisible(window) && ProcessOf(window) == game && !HoldsTheSurfaces(window)) {
+            found.prompt = true;
+            found.promptText = TextOfPrompt(window);
+        }
     }
     return found;
 }

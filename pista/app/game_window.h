@@ -12,9 +12,13 @@ namespace solitario::pista {
 // The process a window belongs to.
 DWORD ProcessOf(HWND window);
 
+// What a prompt of the game's says, read from the text its window keeps.
+enum class PromptText : unsigned char { None, Won, Lost, Other };
+
 struct GameWindows {
     HWND table = nullptr;      // the game in front: the main window, with its seven surfaces
     bool prompt = false;       // a box of its caption is up beside it
+    PromptText promptText = PromptText::None;
     std::vector<HWND> all;     // every game's main window, the one in front first
 };
 

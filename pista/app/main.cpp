@@ -18,6 +18,7 @@
 
 #include "draw/gdi.h"
 #include "core/time_of_day.h"
+#include "pista/app/advice_view.h"
 #include "pista/app/advice_words.h"
 #include "pista/app/button_watch.h"
 #include "pista/app/click_mark.h"
@@ -82,9 +83,11 @@ constexpr UINT MARK_CHECK_MS = 25;
 
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
-constexpr int WINDOW_WIDTH = 460;
-constexpr int WINDOW_HEIGHT = 250;
+// The window's client area at 96 dpi, scaled for the monitor's.
+constexpr int CLIENT_AREA_WIDTH = 440;
+constexpr int CLIENT_AREA_HEIGHT = 260;
 constexpr int TEXT_MARGIN = 10;
+constexpr UINT DPI_CHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED
 
 // The signal at the window's top left: for the player, a patch in the advised click's colour with
 // its word; with --signal, for the tests and benchmarks that read the screen, above it a magenta
@@ -404,11 +407,10 @@ void Say(HWND window, Watch& watch)
                                                          : MindState::Idle;
     Words said = SayAdvice(watch.sight.seen, mind, told != watch.told.end() ? told->second.advice : Advice{});
     if (watch.sight.game.all.size() > 1) {
-        said.sentences.insert(said.sentences.begin(), L"Hay " + std::to_wstring(watch.sight.game.all.size()) +
-                                                          L" juegos abiertos: hablo del que est\u00E1 delante.");
+        said.details.insert(said.details.begin(), L"Hay " + std::to_wstring(watch.sight.game.all.size()) +
+                                                      L" juegos abiertos: hablo del que est\u00E1 delante.");
     }
-    const bool changed = said.lines != watch.said.lines || said.sentences != watch.said.sentences ||
-                         said.counsel != watch.said.counsel;
+    const bool changed = said != watch.said;
     watch.said = std::move(said);
     UpdateMark(window, watch);
     if (!changed && watch.written) return;
@@ -511,6 +513,7 @@ int PaintSignal(HDC dc, const Watch& watch)
             FillBox(dc, x + SIGNAL_CELL * (i + 1), y, SIGNAL_CELL, SIGNAL_CELL, one ? BIT_ONE : BIT_ZERO);
         }
     }
+    if (!watch.signal) return TEXT_MARGIN;
     const wchar_t* word = nullptr;
     COLORREF colour = 0;
     switch (watch.said.counsel) {
@@ -537,18 +540,23 @@ void Paint(HWND window, const Watch& watch)
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window, &paint);
     SetBkMode(dc, TRANSPARENT);
+    const int dpi = DpiOf(window);
     const int below = PaintSignal(dc, watch);
-    const SelectionGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     RECT area{};
     GetClientRect(window, &area);
-    InflateRect(&area, -TEXT_MARGIN, -TEXT_MARGIN);
-    area.top = below + TEXT_MARGIN;
-    std::wstring text;
-    for (const std::wstring& sentence : watch.said.sentences) text += sentence + L"\n";
-    if (text.empty()) text = L"Buscando el juego...";
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_TOP | DT_WORDBREAK);
+    const int margin = Scaled(VIEW_MARGIN, dpi);
+    InflateRect(&area, -margin, -margin);
+    area.top = below + (watch.signal ? margin : 0);
+    PaintWords(dc, area, watch.said, dpi);
     EndPaint(window, &paint);
+}
+
+// The window's frame for a client area of CLIENT_AREA_WIDTH x CLIENT_AREA_HEIGHT at this DPI.
+SIZE FrameSize(DWORD style, int dpi)
+{
+    RECT frame{0, 0, Scaled(CLIENT_AREA_WIDTH, dpi), Scaled(CLIENT_AREA_HEIGHT, dpi)};
+    AdjustWindowRect(&frame, style, FALSE);
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 // The window's state, kept here and not in the window's own storage: another program can write
@@ -590,6 +598,16 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT:
             if (watch) Paint(window, *watch);
             return 0;
+        case DPI_CHANGED_MESSAGE: {
+            // Moved to a monitor of another density: the size the system proposes, drawn anew.
+            const auto* proposed = reinterpret_cast<const RECT*>(lParam);
+            if (proposed) {
+                SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                             proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        }
         case WM_WINDOWPOSCHANGED:
             // Moved, and not by Pista: the player's place for it, kept from now on.
             if (watch && !watch->placing && watch->placed) {
@@ -622,11 +640,17 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     // In the work area's lower right corner until the game is found: then beside it.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const HWND window = CreateWindowExW(0, WINDOW_CLASS, WINDOW_CAPTION,
-                                        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                        work.right - WINDOW_WIDTH, work.bottom - WINDOW_HEIGHT, WINDOW_WIDTH,
-                                        WINDOW_HEIGHT, nullptr, nullptr, instance, &watch);
+    constexpr DWORD STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    const SIZE start = FrameSize(STYLE, DpiOf(nullptr));
+    const HWND window = CreateWindowExW(0, WINDOW_CLASS, WINDOW_CAPTION, STYLE, work.right - start.cx,
+                                        work.bottom - start.cy, start.cx, start.cy, nullptr, nullptr, instance,
+                                        &watch);
     if (!window) return EXIT_FAILED;
+    // Sized for its own monitor's density, which may not be the primary one's.
+    const SIZE own = FrameSize(STYLE, DpiOf(window));
+    if (own.cx != start.cx || own.cy != start.cy) {
+        SetWindowPos(window, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
     watch.mark = std::make_unique<ClickMark>(instance);
     ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -1,9 +1,10 @@
-// What Pista says, as lines and sentences, for each thing it may see and advise: a table of
-// cases. The deal's cards and its time come from the replay tool (`replay --solve --time
+// What Pista says, as lines for scripts and words for the player, for each thing it may see and
+// advise: a table of cases. The deal's cards and its time come from the replay tool (`replay --solve --time
 // 12:00:03.678`), not from the code under test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@ namespace solitario::pista {
 namespace {
 
 using Lines = std::vector<std::string>;
-using Sentences = std::vector<std::wstring>;
 
 constexpr int NOON_DEAL_MS = ((12 * 60 + 0) * 60 + 3) * 1000 + 678;  // 12:00:03.678
 const std::string NOON_DEAL =
@@ -25,7 +25,7 @@ const Lines PLAYING = {"seen 1", "panel 40 130 8 1", "state playing"};
 
 Seen Playing()
 {
-    return {PLAYING, true, L""};
+    return {PLAYING, true, L"", PromptKind::None};
 }
 
 Advice Several(Verdict verdict, long fitting, std::optional<Click> next)
@@ -50,6 +50,25 @@ Advice NoonDeal(Verdict verdict, std::optional<Click> next, int shortest)
     return advice;
 }
 
+// Everything the player reads, in one string, lower case.
+std::wstring AllSaid(const Words& words)
+{
+    std::wstring all = words.headline;
+    for (const auto& part : {words.sentences, words.details}) {
+        for (const std::wstring& text : part) all += L"\n" + text;
+    }
+    for (wchar_t& c : all) c = static_cast<wchar_t>(std::towlower(c));
+    return all;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+// The lines are for scripts and stay word for word; the player's words are checked for what they
+// must say and what they must never say, not for their spelling.
 TEST(AdviceWords, SayWhatIsSeenAndAdvisedAndNoMore)
 {
     Advice rejected;
@@ -58,83 +77,102 @@ TEST(AdviceWords, SayWhatIsSeenAndAdvisedAndNoMore)
     // A scope of one deal that nothing seen has narrowed yet: not a deal found.
     Advice unnarrowed = NoonDeal(Verdict::Uncertain, Click::Stock, -1);
     unnarrowed.narrowed = false;
-    unnarrowed.decided = MAX_DEALS_DECIDED;
-    unnarrowed.winnable = MAX_DEALS_DECIDED / 2;
+    unnarrowed.decided = 0;
+    unnarrowed.winnable = 0;
+    Seen promptUp{{"seen 0", "state prompt"}, false, L"algo tapa la mesa del juego", PromptKind::Lost};
+    Seen wonPromptUp = promptUp;
+    wonPromptUp.prompt = PromptKind::Won;
+    Seen otherPromptUp = promptUp;
+    otherPromptUp.prompt = PromptKind::Unknown;
     struct Case {
         const char* what;
         Seen seen;
         MindState mind;
         Advice advice;
         Lines lines;
-        Sentences sentences;
+        std::vector<std::wstring> headlineSays;  // each in the headline, in any case
+        std::vector<std::wstring> saysNowhere;   // none of them anywhere the player reads
         Counsel counsel;
+        bool certain;
     };
+    const std::vector<std::wstring> ADVICE = {L"mazo", L"descarte"};
+    const std::vector<std::wstring> COUNTS_STUDIED = {L"estudiad", L"de cada", L"0 de"};
     const Case cases[] = {
         {"no game window", {{"seen 0"}, false, L"no encuentro la ventana del juego"}, MindState::Idle,
          NoonDeal(Verdict::Winnable, Click::Stock, 140),  // an old advice is never said unseen
-         {"seen 0"},
-         {L"No veo la mesa: no encuentro la ventana del juego.", L"No doy consejos sin verla."},
-         Counsel::None},
-        {"a prompt over the table", {{"seen 0", "state prompt"}, false, L"la tapa otra ventana"}, MindState::Idle,
-         {}, {"seen 0", "state prompt"},
-         {L"No veo la mesa: la tapa otra ventana.", L"El juego espera una respuesta."}, Counsel::None},
+         {"seen 0"}, {L"no veo"}, ADVICE, Counsel::None, false},
+        {"the loss prompt over the table", promptUp, MindState::Idle, {}, {"seen 0", "state prompt"},
+         {L"perdida"}, {L"no veo", L"tapa", L"ganada"}, Counsel::None, false},
+        {"the win prompt over the table", wonPromptUp, MindState::Idle, {}, {"seen 0", "state prompt"},
+         {L"ganada"}, {L"no veo", L"perdida"}, Counsel::None, false},
+        {"a prompt Pista cannot tell", otherPromptUp, MindState::Idle, {}, {"seen 0", "state prompt"},
+         {L"espera"}, {L"ganada", L"perdida"}, Counsel::None, false},
         {"a won game beside its prompt", {{"seen 1", "panel 0 3120 5 5", "state won"}, true, L""},
          MindState::Advised, NoonDeal(Verdict::Won, std::nullopt, -1),
-         {"seen 1", "panel 0 3120 5 5", "state won"}, {L"Partida ganada."}, Counsel::None},
+         {"seen 1", "panel 0 3120 5 5", "state won"}, {L"ganada"}, ADVICE, Counsel::None, false},
         {"a lost game beside its prompt", {{"seen 1", "panel 20 900 0 3", "state lost"}, true, L""},
-         MindState::Searching, {}, {"seen 1", "panel 20 900 0 3", "state lost"}, {L"Partida perdida."},
-         Counsel::None},
-        {"the mind searching", Playing(), MindState::Searching, {}, PLAYING, {L"buscando la partida..."},
-         Counsel::None},
-        {"a record the mind rejects", Playing(), MindState::Advised, rejected, PLAYING,
-         {L"No reconozco esta mesa: ninguna partida del d\u00EDa la muestra.", L"No doy consejos sobre ella."},
-         Counsel::None},
+         MindState::Searching, {}, {"seen 1", "panel 20 900 0 3", "state lost"}, {L"perdida"}, ADVICE,
+         Counsel::None, false},
+        {"the mind searching", Playing(), MindState::Searching, {}, PLAYING, {L"buscando"}, ADVICE, Counsel::None,
+         false},
+        {"a record the mind rejects", Playing(), MindState::Advised, rejected, PLAYING, {L"no reconozco"}, ADVICE,
+         Counsel::None, false},
         {"many deals fit, the waste keeps most winnable", Playing(), MindState::Advised,
          Several(Verdict::Uncertain, 15900, Click::Waste),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 15900", "next waste"},
-         {L"Partida a\u00FAn no identificada (15900 posibles).", L"Se pueden ganar 500 de las 1000 estudiadas.",
-          L"Siguiente: Descarte."},
-         Counsel::Waste},
+         {L"probablemente", L"descarte", L"15900"}, {L"mazo", L"12:00"}, Counsel::Waste, false},
         {"a fresh table: nothing narrows the deals", Playing(), MindState::Advised, unnarrowed,
-         {"seen 1", "panel 40 130 8 1", "state playing", "candidates 1", "next stock"},
-         {L"Partida a\u00FAn no identificada (1 posibles).", L"Se pueden ganar 500 de las 1000 estudiadas.",
-          L"Siguiente: Mazo."},
-         Counsel::Stock},
+         {"seen 1", "panel 40 130 8 1", "state playing", "candidates 1", "next stock"}, {L"mazo"},
+         COUNTS_STUDIED, Counsel::Stock, false},
         {"three deals fit, every one winnable with the stock", Playing(), MindState::Advised,
          Several(Verdict::Winnable, 3, Click::Stock),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 3", "winnable 1", "next stock"},
-         {L"Partida a\u00FAn no identificada (3 posibles).", L"Se puede ganar.", L"Siguiente: Mazo."},
-         Counsel::Stock},
+         {L"probablemente", L"mazo", L"3"}, {L"ya no", L"descarte"}, Counsel::Stock, false},
         {"three deals fit, none winnable", Playing(), MindState::Advised,
          Several(Verdict::Unwinnable, 3, std::nullopt),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 3", "winnable 0"},
-         {L"Partida a\u00FAn no identificada (3 posibles).", L"Ya no se puede ganar."}, Counsel::NoWin},
+         {L"no se puede ganar", L"3"}, ADVICE, Counsel::NoWin, false},
         {"the deal found, winnable, its shortest win known", Playing(), MindState::Advised,
          NoonDeal(Verdict::Winnable, Click::Stock, 140),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 1", NOON_DEAL, "time 12:00:03.678",
           "winnable 1", "next stock", "shortest 140"},
-         {L"Partida identificada: la de las 12:00:03.678.", L"Se puede ganar.", L"Siguiente: Mazo.",
-          L"La victoria m\u00E1s corta: 140 clics."},
-         Counsel::Stock},
+         {L"mazo"}, {L"probablemente", L"posibles", L"descarte"}, Counsel::Stock, true},
         {"the deal found, winnable, the shortest win beyond the budget", Playing(), MindState::Advised,
          NoonDeal(Verdict::Winnable, Click::Waste, -1),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 1", NOON_DEAL, "time 12:00:03.678",
           "winnable 1", "next waste"},
-         {L"Partida identificada: la de las 12:00:03.678.", L"Se puede ganar.", L"Siguiente: Descarte."},
-         Counsel::Waste},
+         {L"descarte"}, {L"probablemente", L"mazo", L"corta"}, Counsel::Waste, true},
         {"the deal found, lost", Playing(), MindState::Advised, NoonDeal(Verdict::Unwinnable, std::nullopt, -1),
          {"seen 1", "panel 40 130 8 1", "state playing", "candidates 1", NOON_DEAL, "time 12:00:03.678",
           "winnable 0"},
-         {L"Partida identificada: la de las 12:00:03.678.", L"Ya no se puede ganar."}, Counsel::NoWin},
-        {"seen, the mind idle", Playing(), MindState::Idle, NoonDeal(Verdict::Winnable, Click::Stock, 140),
-         PLAYING, {}, Counsel::None},
+         {L"no se puede ganar"}, ADVICE, Counsel::NoWin, true},
+        {"seen, the mind idle", Playing(), MindState::Idle, NoonDeal(Verdict::Winnable, Click::Stock, 140), PLAYING,
+         {}, ADVICE, Counsel::None, false},
     };
     for (const Case& c : cases) {
         const Words words = SayAdvice(c.seen, c.mind, c.advice);
         EXPECT_EQ(words.lines, c.lines) << c.what;
-        EXPECT_TRUE(words.sentences == c.sentences) << c.what;
+        const std::wstring headline = Lower(words.headline);
+        for (const std::wstring& part : c.headlineSays) {
+            EXPECT_NE(headline.find(part), std::wstring::npos) << c.what << ": the headline does not say it";
+        }
+        for (const std::wstring& part : c.saysNowhere) {
+            EXPECT_EQ(AllSaid(words).find(part), std::wstring::npos) << c.what << ": it is said";
+        }
         EXPECT_EQ(words.counsel, c.counsel) << c.what;
+        EXPECT_EQ(words.certain, c.certain) << c.what;
     }
+}
+
+// The deal's time is a detail for those who want it, never the headline or the advice.
+TEST(AdviceWords, TheDealsTimeOnlyAsADetail)
+{
+    const Words words = SayAdvice(Playing(), MindState::Advised, NoonDeal(Verdict::Winnable, Click::Stock, 140));
+    EXPECT_EQ(words.headline.find(L"12:00:03.678"), std::wstring::npos);
+    for (const std::wstring& sentence : words.sentences) EXPECT_EQ(sentence.find(L"12:00"), std::wstring::npos);
+    bool inDetails = false;
+    for (const std::wstring& detail : words.details) inDetails |= detail.find(L"12:00:03.678") != std::wstring::npos;
+    EXPECT_TRUE(inDetails);
 }
 
 TEST(AdviceWords, TimeOfDayIsWrittenWithLeadingZeros)
