@@ -4,8 +4,13 @@
 // at a time. It rejects most seeds and never one that fits; where the loop has nothing to check
 // after the second key card, the seeds it keeps are exactly those that fit, and otherwise they go
 // on to the pattern's own test.
+//
+// key_card_filter.cpp reads what each key card does off the pattern's walk; the filter then deals
+// one seed at a time (key_card_filter_scalar.cpp) or eight (key_card_filter_avx2.cpp), and both
+// keep exactly the same seeds.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +62,9 @@ public:
         std::int32_t adds = 0;
         std::int32_t grows = 0;
         std::int32_t cap = 0;
+
+        bool Lets(std::int32_t before) const { return before >= lo && before <= hi; }
+        std::int32_t MostAfter(std::int32_t before) const { return std::min(before + grows, cap); }
     };
     // Two stretches of two ends and the waste's card: five key cards at most.
     static constexpr int MOST_KEYS = 5;
@@ -65,10 +73,12 @@ public:
     struct Range {
         std::int32_t lo = 0;
         std::int32_t hi = DECK_SIZE;
+
+        bool Holds(std::int32_t count) const { return count >= lo && count <= hi; }
     };
 
 private:
-    int KeyOf(int card) const;
+    void KeepNarrow(const std::uint32_t* seeds, std::size_t count, std::vector<std::uint32_t>& kept) const;
     void KeepWide(const std::uint32_t* seeds, std::size_t count, std::vector<std::uint32_t>& kept) const;
 
     bool narrows_ = false;
@@ -82,6 +92,8 @@ private:
     // By the first key card's place in firstKeys_, then the second's.
     std::array<std::array<Range, MOST_KEYS>, MOST_KEYS> secondKeys_{};
     int keyCount_ = 0;
+    // Each key card's place in firstKeys_, by card (0 for a card that is no key).
+    std::array<std::uint8_t, DECK_SIZE + 1> keyOfCard_{};
 };
 
 }  // namespace solitario::pista

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,13 +61,37 @@ std::vector<MiddleRecord> MiddleRecords()
     return records;
 }
 
+// The filter's two paths, each forced in turn: one seed at a time on every processor, and eight
+// at a time where the processor has AVX2.
+struct Path {
+    const char* name;
+    bool narrowOnly;
+};
+
+// Keep as one path deals, the switch set back to the processor's own afterwards.
+std::vector<std::uint32_t> KeptBy(const Path& path, const KeyCardFilter& filter, const std::vector<std::uint32_t>& seeds)
+{
+    KeyCardFilter::DealNarrowOnly(path.narrowOnly);
+    EXPECT_EQ(KeyCardFilter::Wide(), !path.narrowOnly) << path.name;
+    std::vector<std::uint32_t> kept;
+    filter.Keep(seeds.data(), seeds.size(), kept);
+    KeyCardFilter::DealNarrowOnly(false);
+    return kept;
+}
+
 // The filter only saves the search work: every seed that fits a record's pattern passes it, on
-// the wide registers and without them alike, over stretches of the day's seeds where they are one
-// millisecond apart and where they are consecutive bit patterns.
+// each path alike, over stretches of the day's seeds where they are one millisecond apart and
+// where they are consecutive bit patterns; and both paths keep the same seeds.
 TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
 {
     constexpr int STRETCH_MS = 40000;
     const int stretches[] = {2 * MS_PER_HOUR, 13 * MS_PER_HOUR};
+    std::vector<Path> paths = {{"one seed at a time", true}};
+    if (KeyCardFilter::Wide()) {
+        paths.push_back({"eight seeds at a time", false});
+    } else {
+        std::printf("no AVX2 here: the eight-lane path is not checked\n");
+    }
     long seeds = 0;
     long fitting = 0;
     long kept = 0;
@@ -88,27 +113,36 @@ TEST(KeyCardFilterTest, KeepsEverySeedThatFitsAndRejectsMostOthers)
             ForEachSeed(firstMs, firstMs + STRETCH_MS, [&](std::uint32_t seed) { stretch.push_back(seed); });
             // The game's own deal among them.
             stretch.push_back(middle.seed);
-            std::vector<std::uint32_t> keptWide;
-            filter.Keep(stretch.data(), stretch.size(), keptWide);
-            std::size_t next = 0;  // the kept seeds come in the stretch's order
+            std::vector<std::uint32_t> fits;
             for (const std::uint32_t seed : stretch) {
-                const bool keeps = filter.Keeps(seed);
-                const bool keptHere = next < keptWide.size() && keptWide[next] == seed;
-                if (keptHere) ++next;
-                ASSERT_EQ(keptHere, keeps) << middle.where << ": seed " << seed;
-                const bool fits = FitsPattern(seed, pattern);
-                fitting += fits ? 1 : 0;
-                if (fits) {
-                    ASSERT_TRUE(keeps) << middle.where << ": seed " << seed << " fits";
+                if (FitsPattern(seed, pattern)) fits.push_back(seed);
+            }
+            std::vector<std::uint32_t> fitsSorted = fits;
+            std::sort(fitsSorted.begin(), fitsSorted.end());
+            const std::vector<std::uint32_t> narrow = KeptBy(paths.front(), filter, stretch);
+            for (const Path& path : paths) {
+                const std::vector<std::uint32_t> keptHere = KeptBy(path, filter, stretch);
+                // The same seeds as the other path, in the stretch's order.
+                ASSERT_EQ(keptHere, narrow) << middle.where << ", " << path.name;
+                // Seeds of the stretch in its order, every seed that fits among them, and where
+                // the filter says so nothing else.
+                std::size_t next = 0;
+                for (const std::uint32_t seed : stretch) {
+                    const bool keptSeed = next < keptHere.size() && keptHere[next] == seed;
+                    next += keptSeed ? 1 : 0;
+                    if (!keptSeed) {
+                        ASSERT_FALSE(std::binary_search(fitsSorted.begin(), fitsSorted.end(), seed))
+                            << middle.where << ", " << path.name << ": seed " << seed << " fits";
+                    }
                 }
-                // Where the filter says so, it keeps nothing else either.
+                ASSERT_EQ(next, keptHere.size()) << middle.where << ", " << path.name;
                 if (filter.Exact()) {
-                    ASSERT_EQ(keeps, fits) << middle.where << ": seed " << seed;
+                    ASSERT_EQ(keptHere, fits) << middle.where << ", " << path.name;
                 }
             }
-            ASSERT_EQ(next, keptWide.size()) << middle.where;
+            fitting += static_cast<long>(fits.size());
             seeds += static_cast<long>(stretch.size());
-            kept += static_cast<long>(keptWide.size());
+            kept += static_cast<long>(narrow.size());
         }
     }
     // Enough seeds fit for the check to mean something, the filter does its work, and most records
