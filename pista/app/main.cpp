@@ -25,7 +25,9 @@
 #include "pista/app/advice_worker.h"
 #include "pista/app/game_art.h"
 #include "pista/app/game_window.h"
+#include "pista/app/record_folder.h"
 #include "pista/app/report_file.h"
+#include "pista/app/settings_file.h"
 #include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
 #include "pista/app/window_place.h"
@@ -247,7 +249,23 @@ struct Watch {
     std::optional<Box> placed;
     bool placing = false;
     bool movedByPlayer = false;
+    // The player's choices, kept in Pista's folder (settings_file.h).
+    Settings settings;
+    std::wstring settingsFolder;
+    bool settingsWritable = true;
+    std::wstring notice;  // a line about the settings' file for the player, once
+    HWND markBox = nullptr;
+    HWND onTopBox = nullptr;
+    OwnedFont boxFont;
+    int boxesTop = 0;  // where the check boxes begin in the client area
 };
+
+constexpr int MARK_BOX_ID = 101;
+constexpr int ON_TOP_BOX_ID = 102;
+constexpr int BOX_HEIGHT = 22;
+constexpr int BOX_TEXT_HEIGHT = 15;
+constexpr int MARK_BOX_WIDTH = 230;
+constexpr int ON_TOP_BOX_WIDTH = 150;
 
 GameKey KeyOf(HWND window) { return reinterpret_cast<GameKey>(window); }
 
@@ -410,6 +428,7 @@ void Say(HWND window, Watch& watch)
         said.details.insert(said.details.begin(), L"Hay " + std::to_wstring(watch.sight.game.all.size()) +
                                                       L" juegos abiertos: hablo del que est\u00E1 delante.");
     }
+    if (!watch.notice.empty()) said.details.push_back(watch.notice);
     const bool changed = said != watch.said;
     watch.said = std::move(said);
     UpdateMark(window, watch);
@@ -547,6 +566,7 @@ void Paint(HWND window, const Watch& watch)
     const int margin = Scaled(VIEW_MARGIN, dpi);
     InflateRect(&area, -margin, -margin);
     area.top = below + (watch.signal ? margin : 0);
+    area.bottom = std::max<LONG>(area.top, watch.boxesTop - margin);
     PaintWords(dc, area, watch.said, dpi);
     EndPaint(window, &paint);
 }
@@ -557,6 +577,79 @@ SIZE FrameSize(DWORD style, int dpi)
     RECT frame{0, 0, Scaled(CLIENT_AREA_WIDTH, dpi), Scaled(CLIENT_AREA_HEIGHT, dpi)};
     AdjustWindowRect(&frame, style, FALSE);
     return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void KeepSettings(Watch& watch)
+{
+    if (!watch.settingsWritable) return;
+    std::wstring message;
+    if (!SaveSettings(watch.settingsFolder, watch.settings, message)) watch.notice = message;
+}
+
+// The check boxes along the client area's foot, in a font for the window's DPI.
+void LayOutBoxes(HWND window, Watch& watch)
+{
+    const int dpi = DpiOf(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int margin = Scaled(VIEW_MARGIN, dpi), height = Scaled(BOX_HEIGHT, dpi);
+    watch.boxesTop = client.bottom - margin - height;
+    watch.boxFont = OwnedFont(CreateFontW(-Scaled(BOX_TEXT_HEIGHT, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                          CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+    int left = margin;
+    for (const auto& [box, width] : {std::pair{watch.markBox, MARK_BOX_WIDTH}, std::pair{watch.onTopBox, ON_TOP_BOX_WIDTH}}) {
+        if (!box) continue;
+        SetWindowPos(box, nullptr, left, watch.boxesTop, Scaled(width, dpi), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(watch.boxFont.Get()), TRUE);
+        left += Scaled(width, dpi) + margin;
+    }
+}
+
+void MakeBoxes(HWND window, HINSTANCE instance, Watch& watch)
+{
+    const auto box = [&](const wchar_t* text, int id, bool checked) {
+        const HWND made = CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+                                          0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                          nullptr);
+        if (made) SendMessageW(made, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        return made;
+    };
+    watch.markBox = box(L"Marcar la jugada en la mesa", MARK_BOX_ID, watch.settings.markOn);
+    watch.onTopBox = box(L"Siempre visible", ON_TOP_BOX_ID, watch.settings.alwaysOnTop);
+    LayOutBoxes(window, watch);
+}
+
+void KeepOnTop(HWND window, bool onTop)
+{
+    SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// A check box the player clicked: only Pista's own boxes count, whoever sent the command.
+void OnBox(HWND window, Watch& watch, HWND box)
+{
+    const bool checked = box && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (box && box == watch.markBox) {
+        watch.settings.markOn = watch.markOn = checked;
+        UpdateMark(window, watch);
+    } else if (box && box == watch.onTopBox) {
+        watch.settings.alwaysOnTop = checked;
+        KeepOnTop(window, checked);
+    } else {
+        return;
+    }
+    KeepSettings(watch);
+}
+
+// The place the player last gave Pista's window, when it is still on a monitor.
+void PutWhereThePlayerLeftIt(HWND window, Watch& watch)
+{
+    if (!watch.settings.place) return;
+    const Box& place = *watch.settings.place;
+    const RECT rect{place.x, place.y, place.Right(), place.Bottom()};
+    if (!MonitorFromRect(&rect, MONITOR_DEFAULTTONULL)) return;
+    SetWindowPos(window, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    watch.movedByPlayer = true;
 }
 
 // The window's state, kept here and not in the window's own storage: another program can write
@@ -605,9 +698,22 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
                              proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
             }
+            if (watch) LayOutBoxes(window, *watch);
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         }
+        case WM_COMMAND:
+            if (watch && HIWORD(wParam) == BN_CLICKED) OnBox(window, *watch, reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_EXITSIZEMOVE:
+            // The place the player chose, kept for the next start.
+            if (watch && watch->movedByPlayer) {
+                RECT now{};
+                GetWindowRect(window, &now);
+                watch->settings.place = BoxOf(now);
+                KeepSettings(*watch);
+            }
+            return 0;
         case WM_WINDOWPOSCHANGED:
             // Moved, and not by Pista: the player's place for it, kept from now on.
             if (watch && !watch->placing && watch->placed) {
@@ -617,6 +723,16 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_DESTROY:
+            if (watch && watch->movedByPlayer) {
+                RECT now{};
+                GetWindowRect(window, &now);
+                const Box place = BoxOf(now);
+                if (!watch->settings.place || place.x != watch->settings.place->x ||
+                    place.y != watch->settings.place->y) {
+                    watch->settings.place = place;
+                    KeepSettings(*watch);
+                }
+            }
             KillTimer(window, LOOK_TIMER);
             KillTimer(window, CONFIRM_TIMER);
             KillTimer(window, MARK_TIMER);
@@ -653,6 +769,9 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     }
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
     watch.mark = std::make_unique<ClickMark>(instance);
+    MakeBoxes(window, instance, watch);
+    if (watch.settings.alwaysOnTop) KeepOnTop(window, true);
+    PutWhereThePlayerLeftIt(window, watch);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     const ButtonWatch buttons(window, BUTTON_MESSAGE);
     if (!buttons) {
@@ -697,6 +816,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
         return EXIT_OK;
     }
     watch.report = options.report;
+    watch.settingsFolder = PlayerRecordFolder();
+    SettingsLoad settings = LoadSettings(watch.settingsFolder);
+    watch.settings = settings.settings;
+    watch.settingsWritable = settings.writable;
+    watch.notice = settings.message;
+    watch.markOn = watch.settings.markOn;
     watch.signal = options.signal;
     return RunWindow(instance, watch);
 }

@@ -3,116 +3,20 @@
 #include <utility>
 
 #include "pista/app/owned_handle.h"
+#include "pista/app/whole_file.h"
 
 namespace solitario::pista {
 namespace {
 
-constexpr wchar_t SEPARATOR = L'\\';
-
-std::wstring Joined(const std::wstring& folder, const wchar_t* name)
+// The record's own waits, for the file's shared steps (whole_file.h).
+FileText ReadRecordText(const std::wstring& path)
 {
-    if (folder.empty() || folder.back() == SEPARATOR || folder.back() == L'/') return folder + name;
-    return folder + SEPARATOR + name;
+    return ReadWhole(path, MAX_RECORD_BYTES, RECORD_REPLACE_WAIT_MS);
 }
 
-// Errors that last only while another program holds the file.
-bool Passing(DWORD error)
+DWORD PutRecordInPlace(const std::wstring& temporary, const std::wstring& path)
 {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED ||
-           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Repeats `step` while it fails with a passing error, for up to `waitMs`. The last error when it
-// never succeeded, else ERROR_SUCCESS.
-template <typename Step>
-DWORD Retried(DWORD waitMs, Step step)
-{
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-        if (step()) return ERROR_SUCCESS;
-        const DWORD error = GetLastError();
-        if (!Passing(error) || GetTickCount64() - start >= waitMs) return error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : error;
-        Sleep(RECORD_RETRY_EVERY_MS);
-    }
-}
-
-std::wstring ErrorText(DWORD error) { return L" (error " + std::to_wstring(error) + L")"; }
-
-struct FileText {
-    enum class Kind { Absent, Text, TooLarge, Failed } kind = Kind::Failed;
-    std::string text;
-    DWORD error = ERROR_SUCCESS;
-};
-
-// The whole file, shared with every other reader and writer so that it never stands in the way of
-// a replacement.
-FileText ReadWhole(const std::wstring& path)
-{
-    FileText read;
-    OwnedHandle file;
-    const DWORD opened = Retried(RECORD_REPLACE_WAIT_MS, [&] {
-        file = OwnedHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        return static_cast<bool>(file);
-    });
-    if (opened == ERROR_FILE_NOT_FOUND) {
-        read.kind = FileText::Kind::Absent;
-        return read;
-    }
-    if (opened != ERROR_SUCCESS) {
-        read.error = opened;
-        return read;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size)) {
-        read.error = GetLastError();
-        return read;
-    }
-    if (size.QuadPart > static_cast<LONGLONG>(MAX_RECORD_BYTES)) {
-        read.kind = FileText::Kind::TooLarge;
-        return read;
-    }
-    read.text.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t got = 0;
-    while (got < read.text.size()) {
-        DWORD chunk = 0;
-        if (!ReadFile(file.Get(), read.text.data() + got, static_cast<DWORD>(read.text.size() - got), &chunk, nullptr)) {
-            read.error = GetLastError();
-            return read;
-        }
-        if (chunk == 0) break;  // shorter than its size said: what there is is read
-        got += chunk;
-    }
-    read.text.resize(got);
-    read.kind = FileText::Kind::Text;
-    return read;
-}
-
-// The text written to `path` and flushed to the disk; the error, else ERROR_SUCCESS.
-DWORD WriteFlushed(const std::wstring& path, const std::string& text)
-{
-    const OwnedHandle file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return GetLastError();
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) return GetLastError();
-    if (written != text.size()) return ERROR_WRITE_FAULT;
-    if (!FlushFileBuffers(file.Get())) return GetLastError();
-    return ERROR_SUCCESS;
-}
-
-// The temporary put in the record's place in one step: a rename over the old file. ReplaceFileW is
-// not one step without a backup file: it moves the old file out of the way first, and may fail
-// with the old file gone and the new one not in place (ERROR_UNABLE_TO_MOVE_REPLACEMENT); under
-// Wine it moves it to a temporary of its own, and leaves that temporary behind whenever the old
-// file is held open.
-DWORD PutInPlace(const std::wstring& temporary, const std::wstring& path)
-{
-    return Retried(RECORD_REPLACE_WAIT_MS, [&] {
-        return MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    });
+    return PutInPlace(temporary, path, RECORD_REPLACE_WAIT_MS);
 }
 
 }  // namespace
@@ -126,7 +30,7 @@ RecordFileResult RecordFile::Load()
 {
     // The file is only ever replaced whole: reading it needs no lock. A damaged one is looked at
     // again under the lock before it is moved aside, and a missing one beside a temporary too.
-    const FileText read = ReadWhole(path_);
+    const FileText read = ReadRecordText(path_);
     if (read.kind == FileText::Kind::Absent && !Exists(Joined(folder_, RECORD_TEMPORARY_NAME))) return {true, {}, {}};
     if (read.kind == FileText::Kind::Text) {
         RecordRead parsed = ParseRecord(read.text);
@@ -171,15 +75,15 @@ RecordFileResult RecordFile::Update(bool write)
     if (Exists(temporary)) {
         bool adopted = false;
         if (!Exists(path_)) {
-            const FileText stray = ReadWhole(temporary);
+            const FileText stray = ReadRecordText(temporary);
             adopted = stray.kind == FileText::Kind::Text && ParseRecord(stray.text).verdict == RecordVerdict::Ok &&
-                      PutInPlace(temporary, path_) == ERROR_SUCCESS;
+                      PutRecordInPlace(temporary, path_) == ERROR_SUCCESS;
         }
         if (!adopted) DeleteFileW(temporary.c_str());
     }
 
     PlayerRecord record;
-    const FileText read = ReadWhole(path_);
+    const FileText read = ReadRecordText(path_);
     if (read.kind == FileText::Kind::Failed) {
         result.message = L"No se puede leer el registro de partidas" + ErrorText(read.error) +
                          (write ? L": la partida se guardar\u00E1 con la siguiente." : L".");
@@ -217,7 +121,7 @@ RecordFileResult RecordFile::Update(bool write)
     }
     for (const PlayedGame& game : pending_) record.Add(game);
     const DWORD written = WriteFlushed(temporary, FormatRecord(record));
-    const DWORD placed = written == ERROR_SUCCESS ? PutInPlace(temporary, path_) : written;
+    const DWORD placed = written == ERROR_SUCCESS ? PutRecordInPlace(temporary, path_) : written;
     if (placed != ERROR_SUCCESS) {
         // The record as it was stays in place, and the games wait here.
         DeleteFileW(temporary.c_str());

@@ -41,7 +41,6 @@ constexpr const wchar_t* RECORD_ASIDE_NAME = L"registro-ilegible.txt";
 constexpr DWORD RECORD_LOCK_WAIT_MS = 3000;
 // How long a program holding the file may delay the replacement before the write gives up.
 constexpr DWORD RECORD_REPLACE_WAIT_MS = 1000;
-constexpr DWORD RECORD_RETRY_EVERY_MS = 10;
 
 struct RecordFileResult {
     bool ok = false;       // read, and written when there were games to write

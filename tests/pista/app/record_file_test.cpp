@@ -22,6 +22,7 @@
 
 #include "command_line.h"
 #include "numbered_game.h"
+#include "test_folder.h"
 #include "pista/app/owned_handle.h"
 #include "pista/app/record_file.h"
 #include "pista/app/record_folder.h"
@@ -31,6 +32,7 @@ namespace {
 
 using testing::NumberedGame;
 using testing::NumbersOf;
+using testing::Folder;
 
 std::wstring writerPath;
 
@@ -45,47 +47,6 @@ constexpr int KILL_LANES = 4;
 constexpr int KILL_WITHIN_MS = 25;
 constexpr int WRITER_GAMES = 150;
 constexpr int SECOND_WRITER_FIRST = 100000;
-
-// A folder of its own under the temporary folder, removed with its files.
-class Folder {
-public:
-    Folder()
-    {
-        static int made = 0;
-        wchar_t temporary[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temporary);
-        path_ = std::wstring(temporary) + L"record_file_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                std::to_wstring(++made);
-        CreateDirectoryW(path_.c_str(), nullptr);
-    }
-    ~Folder()
-    {
-        for (const std::wstring& name : Names()) DeleteFileW(File(name.c_str()).c_str());
-        RemoveDirectoryW(path_.c_str());
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    const std::wstring& Path() const { return path_; }
-    std::wstring File(const wchar_t* name) const { return path_ + L"\\" + name; }
-
-    std::set<std::wstring> Names() const
-    {
-        std::set<std::wstring> names;
-        WIN32_FIND_DATAW found{};
-        const HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) return names;
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..") names.insert(name);
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-        return names;
-    }
-
-private:
-    std::wstring path_;
-};
 
 const std::set<std::wstring> CLEAN = {RECORD_FILE_NAME, RECORD_LOCK_NAME};
 
