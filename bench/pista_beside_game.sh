@@ -18,7 +18,7 @@ run_beside_game() {
   export WINEPREFIX="$SOLITARIO_BUILD/$prefix_name"
   local game="$SOLITARIO_BUILD/ui/Solitario.exe"
   local pista="$SOLITARIO_BUILD/pista/app/Pista.exe"
-  local launcher="$SOLITARIO_BUILD/tests/blackbox/clock_launcher.exe"
+  local launcher="$SOLITARIO_BUILD/launcher/clock_launcher.exe"
   local replay="$root/build/native/analysis/replay"
   local needed
   for needed in "$game" "$pista" "$launcher" "$replay"; do

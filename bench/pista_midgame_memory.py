@@ -9,10 +9,10 @@ The game is started by LAUNCHER with its clock stopped at 12:00:01.000, a deal t
 won, and 20 clicks of always-play are made on it with real X input. Then Pista is started with
 its clock stopped at the time --later gives. Its hint is that time, so when --later is more than
 10 minutes after the deal, the first search covers the whole day. The game is then clicked as
-Pista says until Pista has found the deal and said "no" for a few clicks; the black-box test's
-checks print as they pass. All the while, the resident memory (VmRSS) and its peak (VmHWM) of
-both processes are read from /proc every 50 ms. Last, each peak is printed, and Pista's less the
-game's.
+Pista says until Pista has found the deal and said "no" for a few clicks, as Pista's black-box
+test plays it (testkit/pista_driver.py), its checks printed as they pass. All the while, the
+resident memory (VmRSS) and its peak (VmHWM) of both processes are read from /proc every 50 ms.
+Last, each peak is printed, and Pista's less the game's.
 
 Needs DISPLAY and the Wine environment of tools/wine-env.sh with unmanaged windows
 (bench/pista_midgame_memory.sh gives all of it); prints figures, not a verdict.
@@ -25,12 +25,13 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "pista", "app"))
+sys.path.insert(0, os.path.join(HERE, "..", "testkit"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import arguments  # noqa: E402
-import pista_advice_test as advice_test  # noqa: E402
+import game_driver  # noqa: E402
+import pista_driver  # noqa: E402
 
-GAME_TIME = advice_test.UNWINNABLE[0]
+GAME_TIME = pista_driver.UNWINNABLE[0]
 POLL_SECONDS = 0.05
 
 
@@ -84,15 +85,15 @@ def main():
     parser.add_argument("--replay", required=True, type=arguments.existing_file)
     parser.add_argument("--later", type=clock_time, default="12:15:30.000")
     args = parser.parse_args()
-    advice_test.game_driver.Game.launcher = args.launcher
+    game_driver.Game.launcher = args.launcher
     peaks = Peaks()
     with tempfile.TemporaryDirectory() as folder:
         try:
-            first_clicks = advice_test.Table(args.replay, GAME_TIME).always_play(advice_test.MIDDLE_START_CLICKS)
-            advice_test.unwinnable_deal(args, GAME_TIME, folder, [], first_clicks, args.later)
+            first_clicks = pista_driver.Table(args.replay, GAME_TIME).always_play(pista_driver.MIDDLE_START_CLICKS)
+            pista_driver.unwinnable_deal(args, GAME_TIME, folder, [], first_clicks, args.later)
         finally:
             peaks.stop()
-    print(f"the game at {GAME_TIME}, Pista started {advice_test.MIDDLE_START_CLICKS} clicks in "
+    print(f"the game at {GAME_TIME}, Pista started {pista_driver.MIDDLE_START_CLICKS} clicks in "
           f"with its clock at {args.later}")
     for name, kib in sorted(peaks.peak.items()):
         print(f"{name}: at its peak {kib} KiB")

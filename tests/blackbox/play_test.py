@@ -24,6 +24,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testkit"))
 import screen  # noqa: E402
+from checks import check, failures, passes  # noqa: E402
 from game_driver import (CLIENT_SIZE, FOUNDATIONS, NO, PALE_YELLOW, PILE_CENTRE,  # noqa: E402
                          STOCK, TABLE_GREEN, WASTE, YES, Game, click_at, close_box, wait_for,
                          xdotool)
@@ -55,16 +56,6 @@ FIXED_DATE = "2026-12-12"
 BACKGROUND = (10, 10)
 # The window managers whose frames the driver's close box is measured for.
 WINDOW_MANAGERS = ["openbox", "fluxbox"]
-
-failures = []
-passes = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    (passes if condition else failures).append(what)
-    return condition
-
 
 def card_picture(cards, code):
     """The rendered picture of a card as RGB rows, top row first."""

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Which deal Pista names, as a player meets it: the game and Pista started with their clocks
 stopped, the game clicked with real X input wherever Pista's window says (read from the screen
-as pista_advice_test.py reads it), and Pista's --report read after every click: whenever it names
-a deal (its `time` and `deal` lines), that must be the deal of the game in front.
+by testkit/pista_driver.py), and Pista's --report read after every click: whenever it names a
+deal (its `time` and `deal` lines), that must be the deal of the game in front.
 
 Cases:
   1. Met late: a deal played two passes in, then Pista started with its clock 45 minutes after
@@ -34,7 +34,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pista_advice_test as advice  # noqa: E402
 from pista_advice_test import arguments, game_driver, play_test, screen  # noqa: E402
-from play_test import check, wait_for  # noqa: E402
+import checks  # noqa: E402
+import pista_driver as driver  # noqa: E402
+from checks import check  # noqa: E402
+from game_driver import wait_for  # noqa: E402
 
 FIXED_DATE = "2026-12-12"
 # Case 1: a deal the solver wins in 10 passes; Pista comes this much later, two passes in.
@@ -60,12 +63,12 @@ PLACES = ((262, 4), (0, 504))
 PISTA_PLACE = (800, 520)
 # How soon Pista speaks of the game brought to front.
 SWITCH_SECONDS = 3
-MOST_CLICKS = advice.MOST_CLICKS
+MOST_CLICKS = driver.MOST_CLICKS
 MOST_CLICKS_TO_NAME = 10  # a game whose table Pista saw appear is named within these clicks
 STOCK_ALONE_MOST = 40  # clicking the stock alone loses within a pass and a little
 
 
-class Deals(advice.Table):
+class Deals(driver.Table):
     """The replay tool's view of one game, its deals remembered: they are asked at every click."""
 
     def __init__(self, replay, when):
@@ -101,7 +104,7 @@ class Watch:
     def look(self, clicks):
         lines = self.pista.lines()
         self.looks += 1
-        said = advice.deal_time(lines)
+        said = driver.deal_time(lines)
         if said is not None and self.named_at is None:
             self.named_at = len(clicks)
         bad = [line for line in lines if line.startswith(self.forbidden)] if self.forbidden else []
@@ -115,7 +118,7 @@ class Watch:
                      + (f" (after clicks, time said, lines: {self.wrong[:3]})" if self.wrong else ""))
 
 
-def advised_lines(pista, table, clicks, timeout=advice.ADVICE_WAIT_SECONDS):
+def advised_lines(pista, table, clicks, timeout=driver.ADVICE_WAIT_SECONDS):
     """The report once the window advises on the table these clicks make: its advice is not
     taken (follow takes it after)."""
     want = table.after(clicks)[0]
@@ -137,7 +140,7 @@ def won_prompt(game, what):
 
 
 def start_pista(args, clock, folder):
-    pista = advice.Pista(args.pista, args.launcher, clock, folder)
+    pista = driver.Pista(args.pista, args.launcher, clock, folder)
     check(pista.window is not None, f"Pista's window opens, its clock at {clock}")
     return pista
 
@@ -160,7 +163,7 @@ def met_late(args, folder):
     pista = None
     try:
         for c in played:
-            advice.click_pile(game, game_driver.WASTE if c == "W" else game_driver.STOCK)
+            driver.click_pile(game, game_driver.WASTE if c == "W" else game_driver.STOCK)
             time.sleep(game_driver.PAUSE_SECONDS)
         pista = start_pista(args, f"{FIXED_DATE} {LATE_PISTA}", folder)
         if not pista.window:
@@ -174,7 +177,7 @@ def met_late(args, folder):
               f"{LATE_DEAL}: a game met in its middle gets no hint ({lines[3:5]})")
         watch = Watch(pista, table, ("hint ",))
         watch.look(played)
-        clicks, ended, _, _ = advice.follow(game, pista, table, played, on_click=watch.look)
+        clicks, ended, _, _ = driver.follow(game, pista, table, played, on_click=watch.look)
         watch.verdict(LATE_DEAL)
         check(watch.named_at is not None, f"{LATE_DEAL}: Pista names the deal, {watch.named_at} clicks in")
         check(ended == "won", f"{LATE_DEAL}: clicking what Pista says from click {len(played)} on wins the game "
@@ -205,7 +208,7 @@ def across_midnight(args, folder):
               f"({[line for line in lines if line.startswith('hint')]})")
         watch = Watch(pista, table, ("winnable 0",))
         watch.look("")
-        clicks, ended, _, _ = advice.follow(game, pista, table, on_click=watch.look)
+        clicks, ended, _, _ = driver.follow(game, pista, table, on_click=watch.look)
         watch.verdict(when)
         check(watch.named_at is not None and watch.named_at <= MOST_CLICKS_TO_NAME,
               f"{when}: Pista names the deal before midnight within {MOST_CLICKS_TO_NAME} clicks "
@@ -235,7 +238,7 @@ def yes_at_prompt(args, folder):
         game = game_driver.Game(args.game, f"{FIXED_DATE} {YES_DEAL}")
         watch = Watch(pista, table)
         for n in range(1, len(losing) + 1):
-            advice.click_pile(game, game_driver.STOCK)
+            driver.click_pile(game, game_driver.STOCK)
             time.sleep(game_driver.PAUSE_SECONDS)
             watch.look("S" * n)
         prompt = game.prompt(5)
@@ -255,7 +258,7 @@ def yes_at_prompt(args, folder):
               f"({[line for line in lines if line.startswith('hint')]})")
         watch.named_at = None
         watch.look("")
-        clicks, ended, _, _ = advice.follow(game, pista, table, on_click=watch.look)
+        clicks, ended, _, _ = driver.follow(game, pista, table, on_click=watch.look)
         watch.verdict(f"{YES_DEAL}, lost, then again after Yes")
         check(watch.named_at is not None and watch.named_at <= MOST_CLICKS_TO_NAME,
               f"{YES_DEAL}: Pista names the new game's deal within {MOST_CLICKS_TO_NAME} clicks ({watch.named_at})")
@@ -330,7 +333,7 @@ def in_front_named(pista, side, what):
     if lines is not None and named_before:
         lines = wait_for(lambda: (lambda now: now if side.table.same_deal(now) else None)(pista.lines()),
                          SWITCH_SECONDS, 0.01) or lines
-    said = advice.deal_time(lines or [])
+    said = driver.deal_time(lines or [])
     return check(lines is not None and (side.table.same_deal(lines) if said or named_before else True),
                  f"{what}: Pista advises on {side.label()}'s table, {len(side.clicks)} clicks in, and names "
                  f"{'its deal' if said else 'no deal yet'} ({said}{', named before' if named_before else ''})")
@@ -374,7 +377,7 @@ def two_games(args, folder):
             rounds += 1
             in_front_named(pista, front, f"round {rounds}")
             before = len(front.clicks)
-            front.clicks, front.ended, _, _ = advice.follow(front.game, pista, front.table, front.clicks,
+            front.clicks, front.ended, _, _ = driver.follow(front.game, pista, front.table, front.clicks,
                                                             before + SLICE, front.watch.look)
             if front.ended:
                 check(front.ended == "won", f"{front.label()} ends {front.ended} in {len(front.clicks)} clicks")
@@ -443,8 +446,8 @@ def main():
                 print(f"case {number} ({CASES[number].__name__}): {time.monotonic() - start:.1f} s", flush=True)
     finally:
         subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
-    print(f"{len(play_test.passes)} passed, {len(play_test.failures)} failed")
-    return 1 if play_test.failures else 0
+    print(f"{len(checks.passes)} passed, {len(checks.failures)} failed")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

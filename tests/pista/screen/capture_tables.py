@@ -22,9 +22,9 @@ with its clock stopped by LAUNCHER, in the prefix and on the display of the call
 
   source tools/wine-env.sh && start_own_display && prepare_wine_prefix &&
   /usr/bin/python3 tests/pista/screen/capture_tables.py "$SOLITARIO_BUILD/ui/Solitario.exe" \\
-      --launcher "$SOLITARIO_BUILD/tests/blackbox/clock_launcher.exe" \\
+      --launcher "$SOLITARIO_BUILD/launcher/clock_launcher.exe" \\
       --replay build/native/analysis/replay --cards "$SOLITARIO_BUILD/resources/rendered/cards" \\
-      --out tests/pista/screen/captures
+      --out testkit/captures
 
 The folder is written whole beside the old one and then put in its place. Run it again when the
 card art or the panel changes: the tests compare the recogniser and Pista's own drawing with it.

@@ -27,7 +27,7 @@ constexpr int NO_WIDTH = 22;
 constexpr int SAVED_X = 146, SAVED_Y = 26;
 constexpr std::array<std::array<int, 2>, 4> NUMBER_PLACES = {{{115, 58}, {115, 86}, {119, 115}, {115, 144}}};
 // The last card's label: its line from the label's place to a few pixels short of the frame, as
-// capture_tables.py cuts it.
+// tests/pista/screen/capture_tables.py cuts it.
 constexpr int LABEL_X = 43, LABEL_Y = 204, LABEL_LINE_WIDTH = 196;
 constexpr int PICTURE_X = 95, PICTURE_Y = 269, PICTURE_WIDTH = 80, PICTURE_HEIGHT = 111;
 constexpr int PANEL_X = 497, PANEL_Y = 3;
