@@ -154,20 +154,33 @@ bool GameProcess::SurfacesPainted(const std::vector<std::uint32_t>& pixels) cons
 }
 
 // The repaint runs in the game's own time and Wine hands pixels to the screen lazily, so the
-// screen is read until every surface shows a picture and the whole holds still. A busy machine
-// can keep a surface black for longer than the picture takes to hold still.
+// screen is read until every surface shows a picture and the whole holds still. On a busy
+// machine a surface can stay black for many seconds, and a repaint asked for while the game was
+// still drawing can leave it so: the repaint is asked for again every so often. A table never
+// painted whole is no table: nothing is returned then, unlike any table the game shows, so that
+// no later comparison takes a half-painted window for the game's.
 std::vector<std::uint32_t> GameProcess::Table() const
 {
     constexpr int STILL_READINGS = 3;
-    constexpr DWORD READ_FOR_AT_MOST_MS = 10000;
+    constexpr DWORD READ_FOR_AT_MOST_MS = 60000;
     constexpr DWORD BETWEEN_READINGS_MS = 100;
-    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    constexpr DWORD REPAINT_EVERY_MS = 2000;
+    const auto repaint = [this] {
+        SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    repaint();
     const DWORD start = GetTickCount();
+    DWORD repainted = start;
     std::vector<std::uint32_t> last = Shot(window_);
     int still = 1;
-    while ((still < STILL_READINGS || !SurfacesPainted(last)) && GetTickCount() - start < READ_FOR_AT_MOST_MS) {
+    while (still < STILL_READINGS || !SurfacesPainted(last)) {
+        if (GetTickCount() - start >= READ_FOR_AT_MOST_MS || !Running()) return {};
         Sleep(BETWEEN_READINGS_MS);
+        if (GetTickCount() - repainted >= REPAINT_EVERY_MS && !SurfacesPainted(last)) {
+            repaint();
+            repainted = GetTickCount();
+        }
         std::vector<std::uint32_t> now = Shot(window_);
         still = now == last ? still + 1 : 1;
         last = std::move(now);

@@ -33,7 +33,7 @@ std::wstring gameExe;
 
 ::testing::AssertionResult Start(GameProcess& game)
 {
-    if (!game.Start(gameExe)) return ::testing::AssertionFailure() << "the game's window never appeared";
+    if (!game.Start(gameExe)) return ::testing::AssertionFailure() << "the game's window never appeared, or never showed its table whole";
     return ::testing::AssertionSuccess();
 }
 
@@ -81,16 +81,20 @@ std::wstring gameExe;
     }
     if (!game.Answers(ANSWER_TIMEOUT_MS)) return ::testing::AssertionFailure() << "the game does not answer";
     const std::vector<std::uint32_t> before = game.Table();
+    if (before.empty()) return ::testing::AssertionFailure() << "the table is never painted whole";
     if (!shown.empty() && before != shown) return ::testing::AssertionFailure() << "the table shows otherwise";
     PlayerClick(game.Surface(ID_STOCK));
     // The click turns cards in the game's own time; one that has turned nothing by the deadline
     // never will.
     const DWORD start = GetTickCount();
-    while (game.Table() == before) {
+    std::vector<std::uint32_t> now = game.Table();
+    while (now == before) {
         if (GetTickCount() - start > SHOWN_TIMEOUT_MS) {
             return ::testing::AssertionFailure() << "a click on the stock turned nothing";
         }
+        now = game.Table();
     }
+    if (now.empty()) return ::testing::AssertionFailure() << "after the click the table is never painted whole";
     return ::testing::AssertionSuccess();
 }
 
@@ -265,6 +269,7 @@ void RewriteStorage(const StorageCase& c)
     ASSERT_TRUE(Start(game));
     const HWND target = c.mainWindow ? game.Window() : game.Surface(ID_STOCK);
     const std::vector<std::uint32_t> before = game.Table();
+    ASSERT_FALSE(before.empty()) << "the table is never painted whole";
     // A value first that is surely not there already, so that a write of 0 is a change.
     SetWindowLongPtrW(target, c.index, UNMAPPED_ADDRESS + 1);
     SetWindowLongPtrW(target, c.index, value);
