@@ -46,23 +46,26 @@ constexpr const wchar_t* WON_TEXT = L"Solitario finalizado";
 constexpr const wchar_t* LOST_TEXT = L"Solitario Incompleto";
 constexpr int PROMPT_TEXT_CAPACITY = 128;
 
+// One control of the prompt: its text read into the PromptText that `result` points to. A
+// function of its own, not a lambda: the 32-bit build wants CALLBACK (stdcall), which a lambda's
+// conversion does not give.
+BOOL CALLBACK ReadPromptControl(HWND child, LPARAM result)
+{
+    wchar_t text[PROMPT_TEXT_CAPACITY] = {};
+    InternalGetWindowText(child, text, PROMPT_TEXT_CAPACITY);
+    const std::wstring said = text;
+    auto& kind = *reinterpret_cast<PromptText*>(result);
+    if (said.rfind(WON_TEXT, 0) == 0) kind = PromptText::Won;
+    if (said.rfind(LOST_TEXT, 0) == 0) kind = PromptText::Lost;
+    return kind == PromptText::Other;
+}
+
 // The prompt's question, from the text its controls keep: InternalGetWindowText reads it without
 // a message to the game.
 PromptText TextOfPrompt(HWND prompt)
 {
     PromptText found = PromptText::Other;
-    EnumChildWindows(
-        prompt,
-        [](HWND child, LPARAM result) -> BOOL {
-            wchar_t text[PROMPT_TEXT_CAPACITY] = {};
-            InternalGetWindowText(child, text, PROMPT_TEXT_CAPACITY);
-            const std::wstring said = text;
-            auto& kind = *reinterpret_cast<PromptText*>(result);
-            if (said.rfind(WON_TEXT, 0) == 0) kind = PromptText::Won;
-            if (said.rfind(LOST_TEXT, 0) == 0) kind = PromptText::Lost;
-            return kind == PromptText::Other;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(prompt, ReadPromptControl, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
