@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Makes the Windows release: builds the 32-bit game in Release from this tree and writes
-# dist/Solitario-<version>-windows-x86.zip (Solitario.exe, its companion Pista.exe, LEEME.txt and
-# the licence), then prints its SHA-256. It builds and packs only, and never runs the game, so it works where
-# 32-bit programs cannot run.
+# Makes the Windows release: builds the game in Release from this tree twice, for 32-bit and for
+# 64-bit Windows, and writes dist/Solitario-<version>-windows-x86.zip (32-bit, runs on every
+# Windows) and dist/Solitario-<version>-windows-x64.zip (64-bit, for a system that runs no 32-bit
+# program, such as Wine on a kernel without 32-bit support), each holding Solitario.exe, its
+# companion Pista.exe, LEEME.txt and the licence; then prints the SHA-256 of the programs and of
+# both zips. It builds and packs only, and never runs the game, so it works where 32-bit programs
+# cannot run.
 #
 # usage: tools/release.sh [--verify]
 #   tools/release.sh            the release of the tree as it is now, into dist/
 #   tools/release.sh --verify   builds the committed HEAD twice, in two fresh clones at
 #                               different paths, one after the other, and checks that both give
-#                               the same executables and the same zip, byte for byte
+#                               the same executables and the same zips, byte for byte
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/arguments.sh
@@ -21,23 +24,50 @@ case "${1:-}" in
 esac
 cd "$root"
 
-release() {
-  bash tools/setup.sh
-  local build="$root/build/release"
+# The two builds: the folder under build/, the toolchain and the zip's suffix.
+builds=("release mingw-i686 x86" "release64 mingw-x86_64 x64")
+
+# build_one FOLDER TOOLCHAIN: one build's release zip, in build/FOLDER.
+build_one() {
+  local build="$root/build/$1"
   # --fresh: nothing left in the cache by an earlier configuration reaches the release.
   cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$2.cmake" >/dev/null
   cmake --build "$build" --target release_zip -j "$(nproc)"
-  local zip
-  zip="$(sed -n 's/^SOLITARIO_RELEASE_ZIP:INTERNAL=//p' "$build/CMakeCache.txt")"
+}
+
+release() {
+  bash tools/setup.sh
+  # The 64-bit build's compiler, wherever the kernel would run the 32-bit build.
+  SOLITARIO_WINDOWS_ARCH=x86_64 bash tools/setup.sh
+  local zips=() entry folder toolchain arch zip
+  for entry in "${builds[@]}"; do
+    read -r folder toolchain arch <<<"$entry"
+    build_one "$folder" "$toolchain"
+    zip="$(sed -n 's/^SOLITARIO_RELEASE_ZIP:INTERNAL=//p' "build/$folder/CMakeCache.txt")"
+    [ -f "$zip" ] && [ "$zip" != "${zip%-windows-$arch.zip}" ] || {
+      echo "release: build/$folder made '$zip', not a -windows-$arch.zip" >&2
+      exit 1
+    }
+    zips+=("$zip")
+  done
   mkdir -p dist
-  cp "$zip" dist/
+  for zip in "${zips[@]}"; do
+    # Copied beside and moved into place whole: an interrupted copy leaves no half zip in dist/.
+    cp "$zip" "dist/.$(basename "$zip").part"
+    mv -f "dist/.$(basename "$zip").part" "dist/$(basename "$zip")"
+  done
   if [ -n "$(git status --porcelain 2>/dev/null)" ]; then
-    echo "release: the tree has changes not committed; this zip is the release of no commit" >&2
+    echo "release: the tree has changes not committed; these zips are the release of no commit" >&2
   fi
-  echo "Solitario.exe: sha256 $(sha256sum "$build/ui/Solitario.exe" | cut -d' ' -f1)"
-  echo "Pista.exe: sha256 $(sha256sum "$build/pista/app/Pista.exe" | cut -d' ' -f1)"
-  (cd dist && sha256sum "$(basename "$zip")")
+  for entry in "${builds[@]}"; do
+    read -r folder toolchain arch <<<"$entry"
+    echo "$arch Solitario.exe: sha256 $(sha256sum "build/$folder/ui/Solitario.exe" | cut -d' ' -f1)"
+    echo "$arch Pista.exe: sha256 $(sha256sum "build/$folder/pista/app/Pista.exe" | cut -d' ' -f1)"
+  done
+  for zip in "${zips[@]}"; do
+    (cd dist && sha256sum "$(basename "$zip")")
+  done
 }
 
 verify() {
@@ -60,10 +90,16 @@ verify() {
   echo "== release of $head in $second"
   (cd "$second" && umask 077 && TZ=Pacific/Kiritimati bash tools/release.sh)
 
-  local status=0 zip
-  zip="$(cd "$first/dist" && ls)"
+  local status=0 zips=() files=() entry folder zip
+  mapfile -t zips < <(cd "$first/dist" && ls)
+  [ "${#zips[@]}" -eq 2 ] || { echo "release: dist/ holds ${zips[*]}, not two zips" >&2; status=1; }
+  for entry in "${builds[@]}"; do
+    read -r folder _ <<<"$entry"
+    files+=("build/$folder/ui/Solitario.exe" "build/$folder/pista/app/Pista.exe")
+  done
+  for zip in "${zips[@]}"; do files+=("dist/$zip"); done
   echo "== comparing"
-  for file in build/release/ui/Solitario.exe build/release/pista/app/Pista.exe "dist/$zip"; do
+  for file in "${files[@]}"; do
     if cmp "$first/$file" "$second/$file"; then
       echo "identical: $file  sha256 $(sha256sum "$first/$file" | cut -d' ' -f1)"
     else

@@ -32,6 +32,7 @@ packages_64bit=(wine64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 updated=""
+why=""
 
 install_missing() {
   local missing=()
@@ -39,7 +40,7 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "setup: installing ${missing[*]}"
+  echo "setup: installing ${missing[*]}${why:+ ($why)}"
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
@@ -53,7 +54,9 @@ install_missing() {
 
 install_missing "${packages[@]}"
 # The Wine environment decides which Windows build runs here; ask it rather than probe again.
+# SOLITARIO_WINDOWS_ARCH=x86_64 asks for the 64-bit build's packages anyway (the release builds
+# both).
 if (source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" && [ "$SOLITARIO_WINDOWS_ARCH" = x86_64 ]); then
-  echo "setup: this kernel runs no 32-bit process; the Windows tests run as 64-bit under wine64"
-  install_missing "${packages_64bit[@]}"
+  why="for the 64-bit Windows build" \
+    install_missing "${packages_64bit[@]}"
 fi

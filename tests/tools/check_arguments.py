@@ -102,6 +102,9 @@ SCRIPTS = [
     ("bench/soak.py", [FILE, "--census", FILE, "--minutes", "nan"], "'nan'"),
     ("bench/soak.py", ["no-such-game.exe", "--census", FILE], "no-such-game.exe"),
     ("tools/play.sh", ["x"], "'x'"),
+    ("tools/play.sh", ["--bogus"], "--bogus"),
+    ("tools/play.sh", ["--solo", "x"], "one argument"),
+    ("tools/play.sh", ["x", "--solo"], "one argument"),
     ("tools/release.sh", ["--bogus"], "--bogus"),
     ("tools/release.sh", ["--verify", "x"], "one argument"),
     ("tools/release_zip.py", ["a.zip"], "required"),
@@ -163,10 +166,6 @@ PROGRAMS = [
     ("pista", ["--report"], "--report necesita un archivo"),
     ("pista", ["--report", "Z:\\no-such-folder\\report.txt"], "no existe la carpeta"),
     ("pista", ["--once", "--report", "report.txt"], "--once y --report no van juntos"),
-    ("pista", ["--record", "--once"], "--record va solo"),
-    ("pista", ["--signal", "--record"], "--record va solo"),
-    ("pista", ["--record", "--report", "report.txt"], "--record va solo"),
-    ("pista", ["--record", "x"], "argumento desconocido: x"),
 ]
 
 

@@ -1,11 +1,12 @@
 """Checks the Windows release zip of a build against what that build made, reading everything
-and running nothing (the shipped game is 32-bit; this machine may start no 32-bit process).
+and running nothing (the zip's programs may be 32-bit; this machine may start no 32-bit process).
 
     check_release.py ZIP EXE PISTA LEEME LICENSE PACKER SOURCE_DIR BUILD_DIR
 
 ZIP must hold exactly the game, Pista, LEEME and LICENSE; its programs must be EXE and PISTA byte
-for byte; neither may carry a time stamp or a folder of this machine; and packing the same contents again,
-from files with other dates and permissions, must give the same zip. Prints every mismatch
+for byte, built for the machine its name says (-windows-x86.zip 32-bit, -windows-x64.zip
+64-bit); neither may carry a time stamp or a folder of this machine; and packing the same
+contents again, from files with other dates and permissions, must give the same zip. Prints every mismatch
 and exits with 1 if there is any.
 """
 
@@ -31,6 +32,9 @@ UTF8_BOM = b"\xef\xbb\xbf"
 # A date and permissions no checkout or build ever gives its files.
 OTHER_DATE = 1_700_000_000
 OTHER_MODE = 0o600
+# The machine a zip's programs are for, by the end of its name, as the PE file header names it.
+MACHINES = {"-windows-x86.zip": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
+            "-windows-x64.zip": pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]}
 
 
 def read(path):
@@ -92,8 +96,17 @@ def time_stamps(pe):
     return stamps
 
 
-def check_time_stamps(check, exe):
-    pe = pefile.PE(exe)
+def check_machine(check, zip_path, exe, pe):
+    ends = [end for end in MACHINES if os.path.basename(zip_path).endswith(end)]
+    if not check.expect(len(ends) == 1, f"{zip_path}: its name ends in none of {list(MACHINES)}"):
+        return
+    machine = pe.FILE_HEADER.Machine
+    check.expect(machine == MACHINES[ends[0]],
+                 f"{exe}: built for machine {machine:#x}, but {os.path.basename(zip_path)} is for "
+                 f"{MACHINES[ends[0]]:#x}")
+
+
+def check_time_stamps(check, exe, pe):
     stamps = time_stamps(pe)
     check.expect(any(where == "resource directory" for where, _ in stamps),
                  f"{exe}: no resource directory read")
@@ -149,7 +162,9 @@ def main():
     with zipfile.ZipFile(zip_path) as archive:
         check_listing(check, archive, programs, leeme, licence)
     for _, exe in programs:
-        check_time_stamps(check, exe)
+        pe = pefile.PE(exe)
+        check_machine(check, zip_path, exe, pe)
+        check_time_stamps(check, exe, pe)
         check_no_folders(check, exe, [args.source_dir, args.build_dir])
     check_packing_again(check, zip_path, [args.exe, args.pista, leeme, licence], packer)
     for problem in check.problems:
