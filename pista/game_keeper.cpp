@@ -21,12 +21,14 @@ Click PromptClick(Outcome outcome) { return outcome == Outcome::Won ? Click::Was
 ClicksBetween ClicksFromTo(const ScreenRecord& before, const ScreenRecord& after)
 {
     const int played = std::max(before.cardsLeft - after.cardsLeft, 0);
-    const int stock = after.passes == before.passes
-                          ? TurnClicks(after.cardsTurned - before.cardsTurned)
-                          : std::max(after.passes - before.passes, 0) + TurnClicks(after.cardsTurned);
+    // At a pass's end the stock does nothing: the next pass is begun by a waste click that plays
+    // nothing.
+    const int newPasses = std::max(after.passes - before.passes, 0);
+    const int turns = after.passes == before.passes ? TurnClicks(after.cardsTurned - before.cardsTurned)
+                                                    : TurnClicks(after.cardsTurned);
     ClicksBetween between;
-    between.count = std::max(played + stock, 1);
-    if (between.count == 1) between.only = played == 1 ? Click::Waste : Click::Stock;
+    between.count = std::max(played + newPasses + turns, 1);
+    if (between.count == 1) between.only = played + newPasses == 1 ? Click::Waste : Click::Stock;
     return between;
 }
 

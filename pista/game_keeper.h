@@ -12,13 +12,14 @@
 //   is no game played. A game still in play when Pista closes is not recorded: the next Pista
 //   meets it in its middle.
 // - Clicks, from the panel's figures between two records handed in a row (the screen never says
-//   how many clicks it took): the cards played (cards left, down) and the stock clicks (cards
-//   turned in the pass, up, CARDS_PER_TURN a click, rounded up; a new pass is one click more
-//   and its turns counted from zero), at least one: a new record is one click or more. The click
-//   that raises a prompt is one more, the waste's for the win, the stock's for the loss.
+//   how many clicks it took): the cards played (cards left, down), the passes begun (a waste
+//   click that plays nothing at a pass's end begins the next) and the stock clicks (cards turned
+//   in the pass, up, CARDS_PER_TURN a click, rounded up; counted from zero in a new pass), at
+//   least one: a new record is one click or more. The click that raises a prompt is one more,
+//   the waste's for the win, the stock's for the loss.
 // - "Con Pista": every click Pista saw was the one it advised at that moment. A record one click
-//   from the one before was reached by a waste click when it played a card, else by a stock
-//   click; the program says what was advised on the record before (nothing, while the mind was
+//   from the one before was reached by a waste click when it played a card or began a pass, else
+//   by a stock click; the program says what was advised on the record before (nothing, while the mind was
 //   still searching or saw no winning click). Several clicks between two records cannot be told
 //   apart, and a click with no advice standing was not Pista's: either makes the game "sin
 //   Pista". So does a game of which Pista saw no click.

@@ -6,6 +6,10 @@
 //   Pista.exe                 its own small window
 //   Pista.exe --report FILE   the same, and FILE replaced whole with its lines whenever they change
 //   Pista.exe --once          one look; its lines on standard output
+//   Pista.exe --record        the player's record as CSV on standard output
+//
+// One Pista runs for the player (the session): a second one started brings the first one's
+// window forward and ends. --once and --record run beside it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -25,12 +29,15 @@
 #include "pista/app/advice_worker.h"
 #include "pista/app/game_art.h"
 #include "pista/app/game_window.h"
+#include "pista/app/one_pista.h"
 #include "pista/app/record_folder.h"
+#include "pista/app/record_worker.h"
 #include "pista/app/report_file.h"
 #include "pista/app/settings_file.h"
 #include "pista/app/table_record.h"
 #include "pista/app/watcher.h"
 #include "pista/app/window_place.h"
+#include "pista/game_keeper.h"
 #include "pista/record_gate.h"
 #include "ui/timer_callback_guard.h"
 
@@ -45,17 +52,20 @@ constexpr int EXIT_FAILED = 1;
 constexpr int HELP_SHOWN = -1;
 
 constexpr const wchar_t* USAGE =
-    L"uso: Pista.exe [--report ARCHIVO | --once] [--signal]\n"
+    L"uso: Pista.exe [--report ARCHIVO | --once] [--signal] | --record\n"
     L"Lee de la pantalla la mesa de Solitario Brevan y dice si la partida a\u00FAn se puede ganar y\n"
     L"qu\u00E9 clic la gana.\n"
     L"  --report ARCHIVO  funciona como siempre y reescribe ARCHIVO entero con sus l\u00EDneas cada vez\n"
     L"                    que cambian\n"
     L"  --once            mira la pantalla una vez, escribe sus l\u00EDneas y termina\n"
     L"  --signal          dibuja en su ventana las celdas que leen las pruebas y las mediciones\n"
+    L"  --record          escribe el registro de partidas en CSV (campos separados por ';') y termina;\n"
+    L"                    solo, sin otras opciones. Ejemplo: Pista.exe --record > registro.csv\n"
     L"  -h, --help, /?    muestra esta ayuda\n"
     L"L\u00EDneas: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
     L"candidates N, hint HH:MM:SS.mmm, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0,\n"
-    L"next stock|waste, shortest N.\n";
+    L"next stock|waste, shortest N, record today N won N lost N con_pista N.\n"
+    L"Si Pista ya est\u00E1 abierta, la trae al frente y termina.\n";
 
 // When Pista looks. The game acts when a mouse button goes down, and a low-level mouse hook tells
 // that (and the button going up) at once without a poll; the game redraws within milliseconds and
@@ -74,6 +84,7 @@ constexpr DWORD READ_ANYWAY_MS = 10000;
 constexpr DWORD READ_UNSEEN_MS = 1000;
 constexpr UINT BUTTON_MESSAGE = WM_APP + 1;
 constexpr UINT ADVICE_READY_MESSAGE = WM_APP + 2;
+constexpr UINT RECORD_READY_MESSAGE = WM_APP + 3;
 constexpr UINT_PTR LOOK_TIMER = 1;
 // A new record is read again this much later before it goes to the mind (RecordGate).
 constexpr UINT_PTR CONFIRM_TIMER = 2;
@@ -114,6 +125,7 @@ constexpr COLORREF PATCH_WORD_COLOUR = RGB(255, 255, 255);
 
 struct Options {
     bool once = false;
+    bool record = false;  // the player's record as CSV, and nothing else
     bool signal = false;  // the cells that tests and benchmarks read from the window
     std::wstring report;  // empty: no report file
 };
@@ -181,6 +193,8 @@ int ParseOptions(Options& options)
         }
         if (word == L"--once") {
             options.once = true;
+        } else if (word == L"--record") {
+            options.record = true;
         } else if (word == L"--signal") {
             options.signal = true;
         } else if (word == L"--report") {
@@ -201,6 +215,7 @@ int ParseOptions(Options& options)
         }
     }
     if (options.once && !options.report.empty()) return Usage(L"--once y --report no van juntos");
+    if (options.record && count > 2) return Usage(L"--record va solo, sin otras opciones");
     return EXIT_OK;
 }
 
@@ -233,6 +248,11 @@ struct Watch {
     bool markOn = true;  // the player's choice
     RecordGate gate;
     std::map<GameKey, Told> told;
+    // The games played, followed to their ends and written by their own thread.
+    GameKeeper keeper;
+    std::unique_ptr<RecordWorker> recordWorker;
+    std::wstring recordLine;     // the record's summary for the window, once read
+    std::string recordReport;    // the same for the report
     GameWindows game;
     HWND chosen = nullptr;  // the game the player last clicked in or brought to the foreground
     RECT place{};  // the game's window on the screen
@@ -271,6 +291,22 @@ GameKey KeyOf(HWND window) { return reinterpret_cast<GameKey>(window); }
 
 long long SteadyMs() { return static_cast<long long>(GetTickCount64()); }
 
+KeeperClock KeeperNow();
+
+// Ended games, to the record's thread.
+void Keep(Watch& watch, const std::vector<PlayedGame>& games)
+{
+    for (const PlayedGame& game : games) {
+        if (watch.recordWorker && *watch.recordWorker) watch.recordWorker->Add(game);
+    }
+}
+
+// The click Pista advises now on the game's last record handed over, if it has advised one.
+std::optional<Click> Advised(const Told& told)
+{
+    return told.mind == MindState::Advised ? told.advice.next : std::nullopt;
+}
+
 // The game windows there are now, told to the gate; the minds of those gone are dropped.
 void List(Watch& watch, const GameWindows& found)
 {
@@ -280,6 +316,7 @@ void List(Watch& watch, const GameWindows& found)
         watch.told.erase(gone);
         if (watch.worker && *watch.worker) watch.worker->Forget(gone);
     }
+    Keep(watch, watch.keeper.Listed(keys, KeeperNow()));
 }
 
 // Whether anything that may change what the screen shows of the game has changed since the
@@ -321,6 +358,14 @@ int NowMs()
     return MillisecondOfDay({now.wHour, now.wMinute, now.wSecond, now.wMilliseconds});
 }
 
+KeeperClock KeeperNow()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {SteadyMs(), {now.wYear, now.wMonth, now.wDay},
+            MillisecondOfDay({now.wHour, now.wMinute, now.wSecond, now.wMilliseconds})};
+}
+
 // Hands the record on the screen to the mind as the gate says. Returns whether the record waits
 // for its second look.
 bool Consider(Watch& watch)
@@ -335,6 +380,11 @@ bool Consider(Watch& watch)
     glance.prompt = sight.game.prompt;
     const Handover handover = watch.gate.Look(glance);
     if (!watch.worker || !*watch.worker) return false;
+    const PromptKind prompt = sight.seen.prompt;
+    if (glance.front && (prompt == PromptKind::Won || prompt == PromptKind::Lost)) {
+        Keep(watch, watch.keeper.PromptUp(glance.front, prompt == PromptKind::Won ? Outcome::Won : Outcome::Lost,
+                                          sight.record, Advised(watch.told[glance.front]), KeeperNow()));
+    }
     Told& told = watch.told[handover.game];
     switch (handover.kind) {
         case Handover::Kind::Nothing:
@@ -346,6 +396,7 @@ bool Consider(Watch& watch)
             told.offered = watch.worker->SubmitNextClick(handover.game, handover.record);
             return true;
         case Handover::Kind::Record:
+            Keep(watch, watch.keeper.Handed(handover.game, handover.record, Advised(told), KeeperNow()));
             told.offeredRecord.reset();
             told.submitted = watch.worker->Submit(handover.game, handover.record, handover.hintMs);
             told.mind = MindState::Searching;
@@ -363,6 +414,7 @@ void TakeAdvice(Watch& watch)
         if (told.offeredRecord && (advice = watch.worker->AdviceOn(game, told.offered))) {
             // Taken as the next click: the record now stands as if read twice.
             watch.gate.TakenAsNextClick(game, *told.offeredRecord);
+            Keep(watch, watch.keeper.Handed(game, *told.offeredRecord, Advised(told), KeeperNow()));
             told.offeredRecord.reset();
             told.submitted = told.offered;
         } else {
@@ -370,6 +422,7 @@ void TakeAdvice(Watch& watch)
         }
         if (!advice) continue;
         watch.gate.DealKnown(game, advice->narrowed && advice->fittingDeals == 1);
+        if (advice->narrowed && advice->fittingDeals == 1) watch.keeper.DealFound(game, advice->firstMs, KeeperNow());
         told.advice = std::move(*advice);
         told.mind = MindState::Advised;
     }
@@ -429,6 +482,8 @@ void Say(HWND window, Watch& watch)
                                                       L" juegos abiertos: hablo del que est\u00E1 delante.");
     }
     if (!watch.notice.empty()) said.details.push_back(watch.notice);
+    if (!watch.recordLine.empty()) said.details.push_back(watch.recordLine);
+    if (!watch.recordReport.empty()) said.lines.push_back(watch.recordReport);
     const bool changed = said != watch.said;
     watch.said = std::move(said);
     UpdateMark(window, watch);
@@ -652,6 +707,28 @@ void PutWhereThePlayerLeftIt(HWND window, Watch& watch)
     watch.movedByPlayer = true;
 }
 
+// The record as the file holds it now: its summary, and the file's line for the player if any.
+void TakeRecord(Watch& watch, const RecordFileResult& result)
+{
+    const CalendarDay today = KeeperNow().today;
+    watch.recordLine.clear();
+    watch.recordReport.clear();
+    if (result.ok) {
+        watch.recordLine = SummaryLine(result.record, today);
+        int games = 0, won = 0, lost = 0, followed = 0;
+        for (const PlayedGame& game : result.record.Games()) {
+            if (game.ended != today) continue;
+            ++games;
+            won += game.outcome == Outcome::Won;
+            lost += game.outcome == Outcome::Lost;
+            followed += game.followed;
+        }
+        watch.recordReport = "record today " + std::to_string(games) + " won " + std::to_string(won) + " lost " +
+                             std::to_string(lost) + " con_pista " + std::to_string(followed);
+    }
+    if (!result.message.empty()) watch.recordLine += (watch.recordLine.empty() ? L"" : L" ") + result.message;
+}
+
 // The window's state, kept here and not in the window's own storage: another program can write
 // that storage through the window system (Wine hands such a write to Pista's thread).
 Watch* windowWatch = nullptr;
@@ -686,6 +763,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (watch) {
                 TakeAdvice(*watch);
                 Say(window, *watch);
+            }
+            return 0;
+        case RECORD_READY_MESSAGE:
+            if (watch && watch->recordWorker) {
+                if (const std::optional<RecordFileResult> result = watch->recordWorker->Latest()) {
+                    TakeRecord(*watch, *result);
+                    Say(window, *watch);
+                }
             }
             return 0;
         case WM_PAINT:
@@ -768,6 +853,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
         SetWindowPos(window, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     watch.worker = std::make_unique<AdviceWorker>(window, ADVICE_READY_MESSAGE);
+    watch.recordWorker = std::make_unique<RecordWorker>(watch.settingsFolder, window, RECORD_READY_MESSAGE);
     watch.mark = std::make_unique<ClickMark>(instance);
     MakeBoxes(window, instance, watch);
     if (watch.settings.alwaysOnTop) KeepOnTop(window, true);
@@ -787,6 +873,23 @@ int RunWindow(HINSTANCE instance, Watch& watch)
         DispatchMessageW(&message);
     }
     watch.worker.reset();
+    // The games ended and not yet written are written before Pista ends.
+    watch.recordWorker.reset();
+    return EXIT_OK;
+}
+
+// --record: the player's record as a spreadsheet reads it, on standard output.
+int PrintRecord()
+{
+    const std::wstring folder = PlayerRecordFolder();
+    if (folder.empty()) {
+        Write(STD_ERROR_HANDLE, std::wstring(L"Pista.exe: no encuentro la carpeta del registro\n"));
+        return EXIT_FAILED;
+    }
+    const RecordFileResult result = RecordFile(folder).Load();
+    if (!result.message.empty()) Write(STD_ERROR_HANDLE, L"Pista.exe: " + result.message + L"\n");
+    if (!result.ok) return EXIT_FAILED;
+    Write(STD_OUTPUT_HANDLE, ExportCsv(result.record));
     return EXIT_OK;
 }
 
@@ -798,6 +901,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     const int parsed = ParseOptions(options);
     if (parsed == HELP_SHOWN) return EXIT_OK;
     if (parsed != EXIT_OK) return parsed;
+    if (options.record) return PrintRecord();
+    // Held while Pista runs; --once only looks and runs beside the player's Pista.
+    std::optional<OnePista> one;
+    if (!options.once && !(one.emplace(WINDOW_CLASS)).First()) return EXIT_OK;
     TableArt art;
     if (!MakeGameArt(instance, art)) {
         Write(STD_ERROR_HANDLE, std::wstring(L"Pista.exe: no puedo hacer los dibujos de las cartas del juego\n"));

@@ -107,8 +107,8 @@ TEST(GameKeeper, EndsAndCountsEachGame)
         {"met in its middle",
          {Hand(Panel(30, 10, 1), W), Hand(Panel(29, 10, 1), W), Hand(WithPrompt(Panel(29, 10, 1), Prompt::Lost), S)},
          1, Outcome::Lost, 2, true, true},
-        {"a new pass is a stock click",
-         {Hand(Panel(30, 40, 0), S), Hand(Panel(30, 0, 1), S), Hand(Panel(30, 2, 1), S), Gone()}, 1,
+        {"a new pass is begun by a waste click",
+         {Hand(Panel(30, 40, 0), S), Hand(Panel(30, 0, 1), W), Hand(Panel(30, 2, 1), S), Gone()}, 1,
          Outcome::Abandoned, 2, true, true},
         {"abandoned for a new deal",
          {Hand(FRESH, S), Hand(Panel(48, 2, 0), S), Hand(Panel(48, 4, 0), S), Hand(FRESH, S)}, 1,
@@ -228,7 +228,7 @@ TEST(GameKeeper, ClicksFromThePanel)
         {Panel(48, 2, 0), Panel(47, 2, 0), 1, W},
         {Panel(48, 2, 0), Panel(45, 2, 0), 3, NONE},
         {Panel(48, 2, 0), Panel(47, 4, 0), 2, NONE},
-        {Panel(30, 40, 0), Panel(30, 0, 1), 1, S},
+        {Panel(30, 40, 0), Panel(30, 0, 1), 1, W},  // the waste begins the next pass
         {Panel(30, 40, 0), Panel(30, 4, 1), 3, NONE},
         {Panel(30, 40, 0), Panel(30, 40, 0), 1, S},  // the stock emptied, nothing turned
     };

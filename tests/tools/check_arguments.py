@@ -166,6 +166,10 @@ PROGRAMS = [
     ("pista", ["--report"], "--report necesita un archivo"),
     ("pista", ["--report", "Z:\\no-such-folder\\report.txt"], "no existe la carpeta"),
     ("pista", ["--once", "--report", "report.txt"], "--once y --report no van juntos"),
+    ("pista", ["--record", "--once"], "--record va solo"),
+    ("pista", ["--signal", "--record"], "--record va solo"),
+    ("pista", ["--record", "--report", "report.txt"], "--record va solo"),
+    ("pista", ["--record", "x"], "argumento desconocido: x"),
 ]
 
 
