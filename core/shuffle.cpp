@@ -36,7 +36,7 @@ std::uint32_t SeedForTime(const TimeOfDay& time)
 
 void SeedFromTimeOfDay() { RandomState = SeedForTime(LocalTimeOfDay()); }
 
-std::int16_t DrawRandomIndex(std::uint32_t& state) { return DrawDeckIndex(state); }
+std::int16_t DrawRandomIndex(std::uint32_t& state) { return DrawDeckIndex<std::int16_t>(state); }
 
 std::int16_t NextRandomIndex() { return DrawRandomIndex(RandomState); }
 

@@ -41,19 +41,22 @@ constexpr GeneratorStep StepsAhead(int n)
     return steps;
 }
 
-// The ordered-deck index (1..48) that a state draws, once the generator has stepped to it. Worked
-// out in 64 bits and narrowed to the game's 16-bit index, as the game has always compiled it.
-constexpr std::int16_t DeckIndexOfState(std::uint32_t state)
+// The ordered-deck index (1..48) that a state draws, once the generator has stepped to it: worked
+// out in 64 bits, then narrowed. The game keeps its index in 16 bits, the searches in an int; each
+// narrows the one sum, so that neither pays for the other's type.
+template <typename Index = int>
+constexpr Index DeckIndexOfState(std::uint32_t state)
 {
     const std::uint64_t top = state >> 1;
-    return static_cast<std::int16_t>(1 + ((top * DECK_SIZE) >> SHUFFLE_DRAW_BITS));
+    return static_cast<Index>(1 + ((top * DECK_SIZE) >> SHUFFLE_DRAW_BITS));
 }
 
 // One draw: the step, then the index the new state draws.
-constexpr std::int16_t DrawDeckIndex(std::uint32_t& state)
+template <typename Index = int>
+constexpr Index DrawDeckIndex(std::uint32_t& state)
 {
     state = SHUFFLE_STEP(state);
-    return DeckIndexOfState(state);
+    return DeckIndexOfState<Index>(state);
 }
 
 // The lowest state that draws this index (1..48; 49 gives 2^32, one past the last state): the
