@@ -64,7 +64,7 @@ constexpr const wchar_t* USAGE =
     L"  -h, --help, /?    muestra esta ayuda\n"
     L"L\u00EDneas: seen 1|0, panel LEFT SCORE TURNED PASSES, state playing|won|lost|prompt,\n"
     L"candidates N, hint HH:MM:SS.mmm, deal C1 ... C48, time HH:MM:SS.mmm, winnable 1|0,\n"
-    L"next stock|waste, shortest N, record today N won N lost N con_pista N.\n"
+    L"next stock|waste, shortest N.\n"
     L"Si Pista ya est\u00E1 abierta, la trae al frente y termina.\n";
 
 // When Pista looks. The game acts when a mouse button goes down, and a low-level mouse hook tells
@@ -251,8 +251,7 @@ struct Watch {
     // The games played, followed to their ends and written by their own thread.
     GameKeeper keeper;
     std::unique_ptr<RecordWorker> recordWorker;
-    std::wstring recordLine;     // the record's summary for the window, once read
-    std::string recordReport;    // the same for the report
+    std::wstring recordLine;  // the record's summary for the window, once read
     GameWindows game;
     HWND chosen = nullptr;  // the game the player last clicked in or brought to the foreground
     RECT place{};  // the game's window on the screen
@@ -483,7 +482,6 @@ void Say(HWND window, Watch& watch)
     }
     if (!watch.notice.empty()) said.details.push_back(watch.notice);
     if (!watch.recordLine.empty()) said.details.push_back(watch.recordLine);
-    if (!watch.recordReport.empty()) said.lines.push_back(watch.recordReport);
     const bool changed = said != watch.said;
     watch.said = std::move(said);
     UpdateMark(window, watch);
@@ -710,22 +708,7 @@ void PutWhereThePlayerLeftIt(HWND window, Watch& watch)
 // The record as the file holds it now: its summary, and the file's line for the player if any.
 void TakeRecord(Watch& watch, const RecordFileResult& result)
 {
-    const CalendarDay today = KeeperNow().today;
-    watch.recordLine.clear();
-    watch.recordReport.clear();
-    if (result.ok) {
-        watch.recordLine = SummaryLine(result.record, today);
-        int games = 0, won = 0, lost = 0, followed = 0;
-        for (const PlayedGame& game : result.record.Games()) {
-            if (game.ended != today) continue;
-            ++games;
-            won += game.outcome == Outcome::Won;
-            lost += game.outcome == Outcome::Lost;
-            followed += game.followed;
-        }
-        watch.recordReport = "record today " + std::to_string(games) + " won " + std::to_string(won) + " lost " +
-                             std::to_string(lost) + " con_pista " + std::to_string(followed);
-    }
+    watch.recordLine = result.ok ? SummaryLine(result.record, KeeperNow().today) : std::wstring();
     if (!result.message.empty()) watch.recordLine += (watch.recordLine.empty() ? L"" : L" ") + result.message;
 }
 

@@ -2,14 +2,15 @@
 """The player's record as Pista keeps it, the game played with real X input: the noon deal won by
 clicking only what Pista's window says; then Pista started again (it reads the record it left)
 and another winnable deal lost by clicking the stock only, against Pista's advice at least once.
-(Another deal: the record knows a game by its deal's moment, and the clocks stand still.) Pista's
-report must then say today's two games (its `record` line, which carries what the window's summary line says), and
-`Pista.exe --record` must print them as CSV: one won "con Pista" from the fresh table with its
-deal's time, one lost "sin Pista". A second Pista started meanwhile must end at once with exit
+(Another deal: the record knows a game by its deal's moment, and the clocks stand still.) The
+record file's totals must count each game once its prompt is up (the window's summary line is
+made from the same record), and `Pista.exe --record` must print them as CSV: one won "con Pista"
+from the fresh table with its deal's time, one lost "sin Pista". A second Pista started meanwhile must end at once with exit
 code 0, leaving the first one's window the only one.
 
 The record lives in the Wine prefix's roaming application data (Pista\\registro.txt): the test
-removes it first, in the prefix of its own run.
+removes it first, in the prefix of its own run, and Pista's settings beside it (a window's place
+kept by an earlier test's Pista could put its window under the game's).
 
 usage: pista_record_test.py GAME_EXE PISTA_EXE --launcher LAUNCHER --replay REPLAY
 
@@ -41,16 +42,22 @@ PROGRAM_WAIT_SECONDS = 30
 CSV_FIELDS = ["terminada", "repartida", "resultado", "clics", "segundos", "pista", "vista", "marca"]
 
 
-def record_files():
+def record_files(pattern="registro*"):
     prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
-    return glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Pista", "registro*"))
+    return glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Pista", pattern))
 
 
-def record_line(pista, wanted):
-    """The report's record line once it is `wanted`, or the last one read."""
-    said = wait_for(lambda: [line for line in pista.lines() if line.startswith("record ")] == [wanted],
-                    RECORD_WAIT_SECONDS, 0.05)
-    return said or [line for line in pista.lines() if line.startswith("record ")]
+def totals():
+    for path in record_files():
+        if path.endswith("registro.txt"):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                return next((line for line in f.read().splitlines() if line.startswith("totales ")), None)
+    return None
+
+
+def record_totals(wanted):
+    """The record file's totals line once it is `wanted`, or the last one read."""
+    return wait_for(lambda: totals() == wanted, RECORD_WAIT_SECONDS, 0.05) or totals()
 
 
 def lose_against_advice(game, pista, table):
@@ -105,7 +112,7 @@ def main():
 
     subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-p"], check=True)
-    for path in record_files():
+    for path in record_files() + record_files("ajustes*"):
         os.remove(path)
     game = pista = None
     try:
@@ -116,7 +123,8 @@ def main():
             game = game_driver.Game(args.game, clock)
             clicks, ended, _, _ = follow(game, pista, table)
             check(ended == "won", f"clicking only what Pista says wins the noon deal in {len(clicks)} clicks")
-            said = record_line(pista, "record today 1 won 1 lost 0 con_pista 1")
+            said = record_totals("totales partidas 1 ganadas 1 perdidas 0 abandonadas 0 a_medias 0 con_pista 1 "
+                                 "ganadas_con_pista 1 repetidas 0 racha 1 mejor_racha 1")
             check(said is True, f"at the win prompt the record holds one game won con Pista today ({said})")
             game.end()
             second_pista(args)
@@ -129,7 +137,8 @@ def main():
             ended, against = lose_against_advice(game, pista, Table(args.replay, OTHER_DEAL))
             check(ended == "lost" and against > 0,
                   f"clicking only the stock loses the game ({ended}), {against} clicks against Pista's advice")
-            said = record_line(pista, "record today 2 won 1 lost 1 con_pista 1")
+            said = record_totals("totales partidas 2 ganadas 1 perdidas 1 abandonadas 0 a_medias 0 con_pista 1 "
+                                 "ganadas_con_pista 1 repetidas 0 racha 0 mejor_racha 1")
             check(said is True, f"at the loss prompt the record holds two games today, one won ({said})")
             check(pista.alive(), "Pista is still running")
             game.end()
