@@ -131,6 +131,19 @@ void GameKeeper::Start(GameKey game, const ScreenRecord& record, const KeeperClo
 
 void GameKeeper::CountClicks(Followed& game, const ScreenRecord& next, std::optional<Click> advised)
 {
+    const ScreenRecord& last = game.last;
+    const bool half = next.passes == last.passes && next.cardsLeft == last.cardsLeft && next.stockShowsBack &&
+                      next.cardsTurned > last.cardsTurned &&
+                      (next.cardsTurned - last.cardsTurned) % CARDS_PER_TURN != 0;
+    if (half && !game.halfTurned) {
+        game.halfTurned = true;
+        game.advisedBeforeHalf = advised;
+        return;
+    }
+    if (game.halfTurned) {
+        game.halfTurned = false;
+        advised = game.advisedBeforeHalf;
+    }
     const ClicksBetween between = ClicksFromTo(game.last, next);
     game.clicks += between.count;
     if (!between.only || advised != between.only) game.followed = false;

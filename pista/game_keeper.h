@@ -16,7 +16,9 @@
 //   click that plays nothing at a pass's end begins the next) and the stock clicks (cards turned
 //   in the pass, up, CARDS_PER_TURN a click, rounded up; counted from zero in a new pass), at
 //   least one: a new record is one click or more. The click that raises a prompt is one more,
-//   the waste's for the win, the stock's for the loss.
+//   the waste's for the win, the stock's for the loss. A stock click caught half drawn (one card
+//   of its two turned and the stock still up, which no whole click shows) waits for the record
+//   that completes it.
 // - "Con Pista": every click Pista saw was the one it advised at that moment. A record one click
 //   from the one before was reached by a waste click when it played a card or began a pass, else
 //   by a stock click; the program says what was advised on the record before (nothing, while the mind was
@@ -74,6 +76,10 @@ private:
         bool followed = true;
         ScreenRecord last;
         std::optional<DealMoment> dealt;
+        // A stock click read half drawn (one card of two turned, the stock still up): counted
+        // with the record that completes it, against the advice that stood before it.
+        bool halfTurned = false;
+        std::optional<Click> advisedBeforeHalf;
     };
 
     void Start(GameKey game, const ScreenRecord& record, const KeeperClock& clock);
