@@ -98,21 +98,40 @@ ClickMark::~ClickMark()
     if (window_) DestroyWindow(window_);
 }
 
+// Any window over the mark's place, and any of the game's own above it (its prompt, wherever it
+// lies): the window system is asked, the game is not.
 bool ClickMark::Covered() const
 {
+    DWORD gameProcess = 0;
+    GetWindowThreadProcessId(place_.game, &gameProcess);
     for (HWND above = GetWindow(place_.game, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         if (above == window_ || !IsWindowVisible(above) || IsIconic(above)) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(above, &process);
+        if (process == gameProcess) return true;
         RECT frame{}, common{};
         if (GetWindowRect(above, &frame) && IntersectRect(&common, &frame, &onScreen_)) return true;
     }
     return false;
 }
 
-// Just above the game's window: below whatever lies above the game.
+// Whether nothing shown lies between the mark and the game in the order of the windows.
+bool ClickMark::JustAboveTheGame() const
+{
+    for (HWND above = GetWindow(place_.game, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        if (above == window_) return true;
+        if (IsWindowVisible(above)) return false;
+    }
+    return false;
+}
+
+// Just above the game's window: below whatever lies above the game. Restacked only when it is
+// not there already: each restacking is a round of messages and of work for the display.
 void ClickMark::Stack()
 {
+    if (JustAboveTheGame()) return;
     HWND above = GetWindow(place_.game, GW_HWNDPREV);
-    if (above == window_) return;
+    while (above && (above == window_ || !IsWindowVisible(above))) above = GetWindow(above, GW_HWNDPREV);
     const bool gameTopmost = (GetWindowLongW(place_.game, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (above && !gameTopmost && (GetWindowLongW(above, GWL_EXSTYLE) & WS_EX_TOPMOST)) above = nullptr;
     SetWindowPos(window_, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -162,7 +181,6 @@ bool ClickMark::Check()
         Hide();
         return false;
     }
-    Stack();
     return true;
 }
 

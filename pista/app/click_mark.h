@@ -47,9 +47,9 @@ public:
     // Shown at the place with the look, or hidden when another window lies over it.
     void Show(const MarkPlace& place, MarkLook look);
     void Hide();
-    // Hidden when the game's window is gone, minimised or no longer where the mark was put, or
-    // another window lies over the mark's place. Asks the window system only. Returns whether it
-    // is still shown.
+    // Hidden when the game's window is gone, minimised or no longer where the mark was put, a
+    // prompt of the game's is up, or another window lies over the mark's place. Asks the window
+    // system only. Returns whether it is still shown.
     bool Check();
     bool Shown() const { return shown_; }
     HWND Window() const { return window_; }
@@ -57,6 +57,7 @@ public:
 private:
     void Stack();
     bool Covered() const;
+    bool JustAboveTheGame() const;
 
     HWND window_ = nullptr;
     MarkPlace place_;

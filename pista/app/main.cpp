@@ -97,8 +97,9 @@ constexpr UINT MARK_CHECK_MS = 25;
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
 // The window's client area at 96 dpi, scaled for the monitor's.
-constexpr int CLIENT_AREA_WIDTH = 440;
-constexpr int CLIENT_AREA_HEIGHT = 260;
+// Narrow enough to stand beside the game on a 1366 x 768 screen (the game's frame is 728 wide).
+constexpr int CLIENT_AREA_WIDTH = 290;
+constexpr int CLIENT_AREA_HEIGHT = 290;
 constexpr int TEXT_MARGIN = 10;
 constexpr UINT DPI_CHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED
 
@@ -283,8 +284,7 @@ constexpr int MARK_BOX_ID = 101;
 constexpr int ON_TOP_BOX_ID = 102;
 constexpr int BOX_HEIGHT = 22;
 constexpr int BOX_TEXT_HEIGHT = 15;
-constexpr int MARK_BOX_WIDTH = 230;
-constexpr int ON_TOP_BOX_WIDTH = 150;
+constexpr int BOX_GAP = 2;
 
 GameKey KeyOf(HWND window) { return reinterpret_cast<GameKey>(window); }
 
@@ -449,20 +449,10 @@ void UpdateMark(HWND window, Watch& watch)
     SetTimer(window, MARK_TIMER, MARK_CHECK_MS, nullptr);
 }
 
-// What the window system says now of the game under the mark: a prompt up, another game taken up.
+// What the window system says now of the game under the mark (ClickMark::Check).
 void CheckMark(HWND window, Watch& watch)
 {
-    if (!watch.mark || !watch.mark->Shown()) {
-        KillTimer(window, MARK_TIMER);
-        return;
-    }
-    const GameWindows game = FindGame(watch.chosen);
-    if (game.prompt || game.table != watch.sight.table) {
-        watch.mark->Hide();
-        KillTimer(window, MARK_TIMER);
-        return;
-    }
-    if (!watch.mark->Check()) KillTimer(window, MARK_TIMER);
+    if (!watch.mark || !watch.mark->Check()) KillTimer(window, MARK_TIMER);
 }
 
 // What Pista says now, to the window and the report, when it changed.
@@ -645,17 +635,19 @@ void LayOutBoxes(HWND window, Watch& watch)
     const int dpi = DpiOf(window);
     RECT client{};
     GetClientRect(window, &client);
-    const int margin = Scaled(VIEW_MARGIN, dpi), height = Scaled(BOX_HEIGHT, dpi);
-    watch.boxesTop = client.bottom - margin - height;
+    const int margin = Scaled(VIEW_MARGIN, dpi), height = Scaled(BOX_HEIGHT, dpi), gap = Scaled(BOX_GAP, dpi);
+    // One above the other along the foot.
+    watch.boxesTop = client.bottom - margin - 2 * height - gap;
     watch.boxFont = OwnedFont(CreateFontW(-Scaled(BOX_TEXT_HEIGHT, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
-    int left = margin;
-    for (const auto& [box, width] : {std::pair{watch.markBox, MARK_BOX_WIDTH}, std::pair{watch.onTopBox, ON_TOP_BOX_WIDTH}}) {
-        if (!box) continue;
-        SetWindowPos(box, nullptr, left, watch.boxesTop, Scaled(width, dpi), height, SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(watch.boxFont.Get()), TRUE);
-        left += Scaled(width, dpi) + margin;
+    int top = watch.boxesTop;
+    for (const HWND box : {watch.markBox, watch.onTopBox}) {
+        if (box) {
+            SetWindowPos(box, nullptr, margin, top, client.right - 2 * margin, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(watch.boxFont.Get()), TRUE);
+        }
+        top += height + gap;
     }
 }
 
@@ -818,7 +810,7 @@ int RunWindow(HINSTANCE instance, Watch& watch)
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = WINDOW_CLASS;
     if (!RegisterClassW(&windowClass)) return EXIT_FAILED;
     // In the work area's lower right corner until the game is found: then beside it.

@@ -14,8 +14,9 @@
 namespace solitario::pista {
 namespace {
 
-// Pista's window, and the game's: its client area with the frame and caption Windows 7 draws.
-constexpr int PISTA_WIDTH = 460, PISTA_HEIGHT = 250;
+// Pista's window (290 x 290 pixels of client area), and the game's: each client area with the frame
+// and caption Windows 7 draws.
+constexpr int PISTA_WIDTH = 296, PISTA_HEIGHT = 318;
 constexpr int GAME_WIDTH = 753, GAME_HEIGHT = 493;
 constexpr int TASKBAR = 40;
 
@@ -88,12 +89,13 @@ TEST(WindowPlace, BesideTheGameInTheWorkAreaCoveringTheLeast)
         {"1366: right edge", WORK_1366, Game(WORK_1366.Right() - GAME_WIDTH, centred1366.y), Side::Left},
         {"1366: bottom right corner", WORK_1366,
          Game(WORK_1366.Right() - GAME_WIDTH, WORK_1366.Bottom() - GAME_HEIGHT), Side::Left},
-        // Room on neither side nor above or below: the work area's corner covers the least.
-        {"1366: centred", WORK_1366, centred1366, Side::Least},
-        {"1366: top edge", WORK_1366, Game(centred1366.x, 0), Side::Least},
-        {"1366: bottom edge", WORK_1366, Game(centred1366.x, WORK_1366.Bottom() - GAME_HEIGHT), Side::Least},
-        // Room to the right for the window but not for the gap too: against the game, not over it.
-        {"1366: room but for the gap", WORK_1366, Game(WORK_1366.Right() - GAME_WIDTH - PISTA_WIDTH, 100),
+        // A 1366 x 768 screen has room beside the game wherever it is.
+        {"1366: centred", WORK_1366, centred1366, Side::Right},
+        {"1366: top edge", WORK_1366, Game(centred1366.x, 0), Side::Right},
+        {"1366: bottom edge", WORK_1366, Game(centred1366.x, WORK_1366.Bottom() - GAME_HEIGHT), Side::Right},
+        // Room to the right for the window but not for the gap too, and none on the other sides:
+        // against the game, not over it.
+        {"1280: room but for the gap", WORK_1280, Game(WORK_1280.Right() - GAME_WIDTH - PISTA_WIDTH, 200),
          Side::Least},
         {"1366: partly off the bottom right", WORK_1366, Game(900, 400), Side::Left},
         {"1366: partly off the left", WORK_1366, Game(-300, 100), Side::Right},
@@ -102,9 +104,10 @@ TEST(WindowPlace, BesideTheGameInTheWorkAreaCoveringTheLeast)
         {"1024: centred", WORK_1024, Centred(WORK_1024), Side::Least},
         {"1024: top left corner", WORK_1024, Game(0, 0), Side::Least},
         {"1024: top edge", WORK_1024, Game(Centred(WORK_1024).x, 0), Side::Least},
-        {"1024 without a taskbar: top edge", WHOLE_1024, Game(Centred(WHOLE_1024).x, 0), Side::Below},
+        // Room neither beside nor below a game at the top of a 1024 x 768 screen.
+        {"1024 without a taskbar: top edge", WHOLE_1024, Game(Centred(WHOLE_1024).x, 0), Side::Least},
         {"1024 without a taskbar: bottom edge", WHOLE_1024,
-         Game(Centred(WHOLE_1024).x, WHOLE_1024.Bottom() - GAME_HEIGHT), Side::Above},
+         Game(Centred(WHOLE_1024).x, WHOLE_1024.Bottom() - GAME_HEIGHT), Side::Least},
         {"1280: top edge", WORK_1280, Game(Centred(WORK_1280).x, 0), Side::Below},
         {"1280: top right corner", WORK_1280, Game(WORK_1280.Right() - GAME_WIDTH, 0), Side::Left},
         {"1280: bottom edge", WORK_1280, Game(Centred(WORK_1280).x, WORK_1280.Bottom() - GAME_HEIGHT),
@@ -118,7 +121,7 @@ TEST(WindowPlace, BesideTheGameInTheWorkAreaCoveringTheLeast)
         {"second monitor, left: right edge", LEFT_1280, Game(LEFT_1280.Right() - GAME_WIDTH, 100), Side::Left},
         {"second monitor, left: left edge", LEFT_1280, Game(LEFT_1280.x, 100), Side::Right},
         {"second monitor, left: top edge", LEFT_1280, Game(Centred(LEFT_1280).x, 0), Side::Below},
-        {"second monitor, left: centred", LEFT_1280, Centred(LEFT_1280), Side::Below},
+        {"second monitor, left: centred", LEFT_1280, Centred(LEFT_1280), Side::Least},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
