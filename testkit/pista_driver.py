@@ -16,6 +16,7 @@ too, as a cross-check, and for the deal's time once it is found.
 The program that uses it sets game_driver's Game.launcher (the clock launcher) and gives Pista
 the same launcher.
 """
+import glob
 import os
 import subprocess
 import time
@@ -107,10 +108,19 @@ class Table:
         return "".join("W" if line.startswith("outcome played=") else "S" for line in outcomes)[:count]
 
 
+def forget_settings():
+    """Pista's settings removed from the prefix: a place where an earlier test moved Pista's window
+    (the tests drag it) would put the next Pista there instead of beside the game."""
+    prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+    for path in glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming", "Pista", "ajustes*")):
+        os.remove(path)
+
+
 class Pista:
     """Pista.exe with its clock stopped, its --report in a folder of its own."""
 
     def __init__(self, exe, launcher, clock, folder):
+        forget_settings()
         self.path = os.path.join(folder, "report.txt")
         before = set(game_driver.xdotool("search", "--name", PISTA_CAPTION))
         self.process = subprocess.Popen(

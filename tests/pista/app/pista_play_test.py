@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testkit"))
 sys.path.insert(0, os.path.join(HERE, "..", "screen"))
 import capture_tables  # noqa: E402
 import game_driver  # noqa: E402
+import pista_driver  # noqa: E402
 import play_test  # noqa: E402
 import screen  # noqa: E402
 from play_test import STOCK, WASTE, check, wait_for  # noqa: E402
@@ -63,6 +64,7 @@ class Report:
     """Pista running with --report, in a session of its own."""
 
     def __init__(self, pista, folder):
+        pista_driver.forget_settings()
         self.path = os.path.join(folder, "report.txt")
         self.process = subprocess.Popen(["wine", pista, "--report", "Z:" + self.path.replace("/", "\\")],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
