@@ -50,6 +50,7 @@ SIGNAL_SIZE = (40 + CELL * 25, 100)
 MARKER_SEARCH = (40, 60)  # the marker lies this near the window's corner, framed or not
 COUNSEL_LINES = {"stock": "next stock", "waste": "next waste", "no": "winnable 0"}
 CLICK_HOLD_SECONDS = 0.03
+PISTA_GONE_SECONDS = 10
 
 
 def click_pile(game, pile):
@@ -179,6 +180,12 @@ class Pista:
 
     def end(self):
         game_driver.end_process(self.process)
+        # Pista.exe runs in a process of its own beside the launcher's: gone only once its window
+        # is, and with it the mutex that lets one Pista run at a time (a Pista started before
+        # would bring this one forward and end).
+        if self.window:
+            wait_for(lambda: self.window not in game_driver.xdotool("search", "--name", PISTA_CAPTION),
+                     PISTA_GONE_SECONDS, 0.02)
 
 
 def deal_time(lines):
