@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
 #include "core/shuffle.h"
+#include "solver/autoplay.h"
 
 namespace solitario {
 

@@ -9,8 +9,8 @@
 #include "analysis/census_work.h"
 #include "analysis/command_line.h"
 #include "analysis/day_deals.h"
-#include "analysis/decider.h"
-#include "analysis/solver.h"
+#include "solver/decider.h"
+#include "solver/solver.h"
 
 using namespace solitario;
 

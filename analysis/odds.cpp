@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "analysis/census_work.h"
-#include "analysis/compact_game.h"
 #include "analysis/day_deals.h"
-#include "analysis/solver.h"
 #include "core/game.h"
+#include "solver/compact_game.h"
+#include "solver/solver.h"
 
 namespace solitario {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "analysis/census_work.h"
-#include "analysis/decider.h"
 #include "core/shuffle.h"
+#include "solver/decider.h"
 
 namespace solitario {
 

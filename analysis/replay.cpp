@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "analysis/census_work.h"
 #include "analysis/command_line.h"
-#include "analysis/compact_game.h"
 #include "analysis/odds.h"
 #include "analysis/perfect_census.h"
-#include "analysis/solver.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
+#include "solver/autoplay.h"
+#include "solver/compact_game.h"
+#include "solver/solver.h"
 
 using namespace solitario;
 

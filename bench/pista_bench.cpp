@@ -11,13 +11,13 @@
 #include "analysis/census_work.h"
 #include "analysis/command_line.h"
 #include "analysis/day_deals.h"
-#include "analysis/decider.h"
 #include "pista/advisor.h"
 #include "pista/day_seeds.h"
 #include "pista/deal_search.h"
 #include "pista/key_card_filter.h"
 #include "pista/moment_decider.h"
 #include "pista/state_rebuild.h"
+#include "solver/decider.h"
 
 using namespace solitario;
 using namespace solitario::pista;

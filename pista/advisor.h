@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "pista/deal_tracker.h"
 #include "pista/moment_decider.h"
 #include "pista/screen_record.h"
 #include "pista/shortest_win.h"
+#include "solver/autoplay.h"
 
 namespace solitario::pista {
 

@@ -2,10 +2,10 @@
 // deciding solver.
 #pragma once
 
-#include "analysis/autoplay.h"
-#include "analysis/compact_game.h"
-#include "analysis/decider.h"
 #include "core/game.h"
+#include "solver/autoplay.h"
+#include "solver/compact_game.h"
+#include "solver/decider.h"
 
 namespace solitario::pista {
 

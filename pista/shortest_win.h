@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "analysis/autoplay.h"
-#include "analysis/compact_game.h"
-#include "analysis/solver.h"
+#include "solver/autoplay.h"
+#include "solver/compact_game.h"
+#include "solver/solver.h"
 
 namespace solitario::pista {
 

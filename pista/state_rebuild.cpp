@@ -1,6 +1,6 @@
 #include "pista/state_rebuild.h"
 
-#include "analysis/autoplay.h"
+#include "solver/autoplay.h"
 
 namespace solitario::pista {
 

@@ -9,7 +9,6 @@
 
 #include <commctrl.h>
 
-#include "analysis/solver.h"
 #include "core/game.h"
 #include "draw/gdi.h"
 #include "draw/surface.h"
@@ -18,6 +17,7 @@
 #include "gdi_probe.h"
 #include "image_symbols.h"
 #include "process_windows.h"
+#include "solver/solver.h"
 #include "thread_messages.h"
 #include "ui/controller.h"
 #include "ui/main_window.h"

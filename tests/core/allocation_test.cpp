@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
+#include "solver/autoplay.h"
 
 namespace {
 long allocations = 0;

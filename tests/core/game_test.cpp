@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
+#include "solver/autoplay.h"
 #include "tests/core/game_state_fields.h"
 
 namespace solitario {

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
 #include "pista/day_seeds.h"
 #include "pista/deal_rows.h"
 #include "pista/screen_record.h"
+#include "solver/autoplay.h"
 
 namespace solitario::pista::testing {
 

@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "analysis/solver.h"
 #include "pista/moment_decider.h"
 #include "played_games.h"
 #include "small_games.h"
+#include "solver/solver.h"
 
 namespace solitario::pista {
 namespace {

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
-#include "tests/analysis/small_games.h"
+#include "solver/autoplay.h"
+#include "tests/solver/small_games.h"
 
 namespace solitario::pista::testing {
 

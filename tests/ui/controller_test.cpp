@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/autoplay.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
+#include "solver/autoplay.h"
 #include "tests/core/game_state_fields.h"
 #include "ui/controller.h"
 #include "window_fixture.h"

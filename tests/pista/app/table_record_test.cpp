@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "analysis/autoplay.h"
+#include "solver/autoplay.h"
 #include "core/shuffle.h"
 #include "pista/advisor.h"
 #include "pista/app/table_record.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/autoplay.h"
-#include "analysis/rows.h"
 #include "core/cards.h"
+#include "solver/autoplay.h"
+#include "solver/rows.h"
 
 namespace solitario {
 

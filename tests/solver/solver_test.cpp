@@ -8,12 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "analysis/autoplay.h"
-#include "analysis/compact_game.h"
-#include "analysis/solver.h"
 #include "core/game.h"
 #include "core/time_of_day.h"
 #include "portable_draws.h"
+#include "solver/autoplay.h"
+#include "solver/compact_game.h"
+#include "solver/solver.h"
 
 namespace solitario {
 namespace {

@@ -1,4 +1,4 @@
-#include "analysis/solver.h"
+#include "solver/solver.h"
 
 #include <algorithm>
 #include <limits>

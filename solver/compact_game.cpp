@@ -1,4 +1,4 @@
-#include "analysis/compact_game.h"
+#include "solver/compact_game.h"
 
 namespace solitario {
 

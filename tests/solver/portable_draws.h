@@ -1,4 +1,4 @@
-// Random draws for the analysis tests, made from the generator's raw outputs alone. The standard
+// Random draws for the solvers' tests, made from the generator's raw outputs alone. The standard
 // fixes what std::mt19937 outputs but not what its distributions and std::shuffle make of them,
 // and the tests pin counts that follow from the draws: these come out alike with every library.
 #pragma once

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/rows.h"
-#include "analysis/visited_states.h"
 #include "core/game.h"
+#include "solver/rows.h"
+#include "solver/visited_states.h"
 
 namespace solitario {
 

@@ -1,4 +1,4 @@
-#include "analysis/autoplay.h"
+#include "solver/autoplay.h"
 
 namespace solitario {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/compact_game.h"
-#include "analysis/visited_states.h"
+#include "solver/compact_game.h"
+#include "solver/visited_states.h"
 
 namespace solitario {
 

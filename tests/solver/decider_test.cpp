@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/autoplay.h"
-#include "analysis/decider.h"
-#include "analysis/solver.h"
 #include "core/game.h"
 #include "core/shuffle.h"
 #include "core/time_of_day.h"
 #include "portable_draws.h"
 #include "small_games.h"
+#include "solver/autoplay.h"
+#include "solver/decider.h"
+#include "solver/solver.h"
 
 namespace solitario {
 namespace {

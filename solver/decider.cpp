@@ -1,4 +1,4 @@
-#include "analysis/decider.h"
+#include "solver/decider.h"
 
 namespace solitario {
 

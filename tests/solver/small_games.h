@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "analysis/decider.h"
 #include "core/game.h"
 #include "portable_draws.h"
+#include "solver/decider.h"
 
 namespace solitario::testing {
 

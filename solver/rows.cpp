@@ -1,4 +1,4 @@
-#include "analysis/rows.h"
+#include "solver/rows.h"
 
 namespace solitario {
 
