@@ -120,12 +120,13 @@ def forget_settings():
 class Pista:
     """Pista.exe with its clock stopped, its --report in a folder of its own."""
 
-    def __init__(self, exe, launcher, clock, folder):
+    def __init__(self, exe, launcher, clock, folder, signal=True):
         forget_settings()
         self.path = os.path.join(folder, "report.txt")
         before = set(game_driver.xdotool("search", "--name", PISTA_CAPTION))
         self.process = subprocess.Popen(
-            ["wine", launcher, *clock.split(), exe, "--signal", "--report", "Z:" + self.path.replace("/", "\\")],
+            ["wine", launcher, *clock.split(), exe, *(["--signal"] if signal else []), "--report",
+             "Z:" + self.path.replace("/", "\\")],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         found = wait_for(lambda: [w for w in game_driver.xdotool("search", "--name", PISTA_CAPTION)
                                   if w not in before and screen.window_rectangle(w)], 30, 0.05)

@@ -11,7 +11,7 @@ namespace solitario::pista {
 // Pixels at 96 dpi; everything on the window is scaled from them (Scaled).
 constexpr int VIEW_DPI = 96;
 constexpr int VIEW_MARGIN = 12;
-constexpr int HEADLINE_HEIGHT = 24;
+constexpr int HEADLINE_HEIGHT = 22;
 constexpr int SENTENCE_HEIGHT = 17;
 constexpr int DETAIL_HEIGHT = 14;
 

@@ -97,9 +97,10 @@ constexpr UINT MARK_CHECK_MS = 25;
 constexpr const wchar_t* WINDOW_CLASS = L"PistaSolitarioBrevan";
 constexpr const wchar_t* WINDOW_CAPTION = L"Pista - Solitario Brevan";
 // The window's client area at 96 dpi, scaled for the monitor's.
-// Narrow enough to stand beside the game on a 1366 x 768 screen (the game's frame is 728 wide).
-constexpr int CLIENT_AREA_WIDTH = 290;
-constexpr int CLIENT_AREA_HEIGHT = 290;
+// Narrow enough to stand beside the game, centred as Wine opens it, on a 1366 x 768 screen and on a
+// 1280 x 1024 one (the game's frame is some 755 pixels wide).
+constexpr int CLIENT_AREA_WIDTH = 244;
+constexpr int CLIENT_AREA_HEIGHT = 300;
 constexpr int TEXT_MARGIN = 10;
 constexpr UINT DPI_CHANGED_MESSAGE = 0x02E0;  // WM_DPICHANGED
 

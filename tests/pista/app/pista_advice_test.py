@@ -203,6 +203,12 @@ def screenshot(args, folder, path):
         clicks, _, _, _ = follow(game, pista, table, most=SCREENSHOT_CLICKS)
         check(pista.advice_for(table.after(clicks)[0]) is not None,
               f"Pista advises after the {len(clicks)} clicks of the picture")
+        # The picture shows Pista as a player sees it: started again without the test's cells, it
+        # finds the deal from the table as it stands and rings the click.
+        pista.end()
+        pista = Pista(args.pista, args.launcher, f"{FIXED_DATE} {WINNABLE[0]}", folder, signal=False)
+        check(report_says(pista, lambda lines: any(line.startswith("next ") for line in lines), FIND_WAIT_SECONDS),
+              "Pista started again advises on the table of the picture")
         time.sleep(1)
         partial = path + ".part.png"
         left = max(0, game.origin[0] - SCREENSHOT_LEFT_MARGIN)

@@ -14,9 +14,9 @@
 namespace solitario::pista {
 namespace {
 
-// Pista's window (290 x 290 pixels of client area), and the game's: each client area with the frame
+// Pista's window (244 x 300 pixels of client area), and the game's: each client area with the frame
 // and caption Windows 7 draws.
-constexpr int PISTA_WIDTH = 296, PISTA_HEIGHT = 318;
+constexpr int PISTA_WIDTH = 250, PISTA_HEIGHT = 328;
 constexpr int GAME_WIDTH = 753, GAME_HEIGHT = 493;
 constexpr int TASKBAR = 40;
 
@@ -95,24 +95,25 @@ TEST(WindowPlace, BesideTheGameInTheWorkAreaCoveringTheLeast)
         {"1366: bottom edge", WORK_1366, Game(centred1366.x, WORK_1366.Bottom() - GAME_HEIGHT), Side::Right},
         // Room to the right for the window but not for the gap too, and none on the other sides:
         // against the game, not over it.
-        {"1280: room but for the gap", WORK_1280, Game(WORK_1280.Right() - GAME_WIDTH - PISTA_WIDTH, 200),
+        {"1024: room but for the gap", WORK_1024, Game(WORK_1024.Right() - GAME_WIDTH - PISTA_WIDTH, 100),
          Side::Least},
         {"1366: partly off the bottom right", WORK_1366, Game(900, 400), Side::Left},
         {"1366: partly off the left", WORK_1366, Game(-300, 100), Side::Right},
         {"1366: above the top", WORK_1366, Game(0, -200), Side::Right},
         {"1366: larger than the screen", WORK_1366, {-8, -8, 1366 + 16, 768 + 16}, Side::Least},
         {"1024: centred", WORK_1024, Centred(WORK_1024), Side::Least},
-        {"1024: top left corner", WORK_1024, Game(0, 0), Side::Least},
+        {"1024: top left corner", WORK_1024, Game(0, 0), Side::Right},
         {"1024: top edge", WORK_1024, Game(Centred(WORK_1024).x, 0), Side::Least},
         // Room neither beside nor below a game at the top of a 1024 x 768 screen.
         {"1024 without a taskbar: top edge", WHOLE_1024, Game(Centred(WHOLE_1024).x, 0), Side::Least},
         {"1024 without a taskbar: bottom edge", WHOLE_1024,
          Game(Centred(WHOLE_1024).x, WHOLE_1024.Bottom() - GAME_HEIGHT), Side::Least},
-        {"1280: top edge", WORK_1280, Game(Centred(WORK_1280).x, 0), Side::Below},
+        // Beside the game wherever it is on a 1280 x 1024 screen too.
+        {"1280: top edge", WORK_1280, Game(Centred(WORK_1280).x, 0), Side::Right},
         {"1280: top right corner", WORK_1280, Game(WORK_1280.Right() - GAME_WIDTH, 0), Side::Left},
         {"1280: bottom edge", WORK_1280, Game(Centred(WORK_1280).x, WORK_1280.Bottom() - GAME_HEIGHT),
-         Side::Above},
-        {"1280: centred", WORK_1280, Centred(WORK_1280), Side::Least},
+         Side::Right},
+        {"1280: centred", WORK_1280, Centred(WORK_1280), Side::Right},
         {"second monitor, right: left edge", RIGHT_1920, Game(RIGHT_1920.x, 100), Side::Right},
         {"second monitor, right: right edge", RIGHT_1920, Game(RIGHT_1920.Right() - GAME_WIDTH, 100), Side::Left},
         {"second monitor, right: centred", RIGHT_1920, Centred(RIGHT_1920), Side::Right},
@@ -120,8 +121,8 @@ TEST(WindowPlace, BesideTheGameInTheWorkAreaCoveringTheLeast)
          Side::Left},
         {"second monitor, left: right edge", LEFT_1280, Game(LEFT_1280.Right() - GAME_WIDTH, 100), Side::Left},
         {"second monitor, left: left edge", LEFT_1280, Game(LEFT_1280.x, 100), Side::Right},
-        {"second monitor, left: top edge", LEFT_1280, Game(Centred(LEFT_1280).x, 0), Side::Below},
-        {"second monitor, left: centred", LEFT_1280, Centred(LEFT_1280), Side::Least},
+        {"second monitor, left: top edge", LEFT_1280, Game(Centred(LEFT_1280).x, 0), Side::Right},
+        {"second monitor, left: centred", LEFT_1280, Centred(LEFT_1280), Side::Right},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
