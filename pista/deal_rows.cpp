@@ -4,6 +4,8 @@
 
 namespace solitario::pista {
 
+using namespace rows;
+
 // The shuffle's draws four at a time, each from the state before all four: the generator's step
 // is a multiply whose result the next one waits for, and a whole day's search deals a million
 // decks in full. Every draw is written down at the row it would fill, and the row moves on only

@@ -5,16 +5,9 @@
 #include <cstdint>
 
 #include "core/cards.h"
+#include "solver/rows.h"
 
 namespace solitario::pista {
-
-// Rows of the stock as bits: bit r for row r (1..48).
-using RowSet = std::uint64_t;
-constexpr RowSet Row(int row) { return RowSet{1} << row; }
-// Rows above `row`, and rows from 1 up to below `row`.
-constexpr RowSet RowsAbove(int row) { return ~((Row(row) << 1) - 1) & ((Row(DECK_SIZE) << 1) - 1); }
-constexpr RowSet RowsBelow(int row) { return (Row(row) - 1) & ~Row(0); }
-constexpr RowSet ALL_ROWS = RowsAbove(0);
 
 // 0..47, suit after suit, as the ordered deck lists the cards.
 constexpr int CardIndex(CardCode code)

@@ -4,11 +4,9 @@
 
 namespace solitario::pista {
 
-namespace {
+using namespace rows;
 
-int Lowest(RowSet rows) { return __builtin_ctzll(rows); }
-int Highest(RowSet rows) { return 63 - __builtin_clzll(rows); }
-int Count(RowSet rows) { return __builtin_popcountll(rows); }
+namespace {
 
 // Rows strictly between two rows, in either order.
 RowSet RowsBetween(int a, int b)
@@ -65,7 +63,7 @@ Unseens UnseensShowing(const DealRows& deal, const ScreenRecord& r)
     if (r.passes == 0) {
         // Every row was in play at the first pass's start: it turned rows 1 to `turned`, and
         // nothing above them has been played.
-        if (picture != turned - 1 || (~inPlay & ALL_ROWS & RowsAbove(turned)) != 0) return out;
+        if (picture != turned - 1 || (~inPlay & RowsAbove(turned)) != 0) return out;
         last = turned;
     } else if (turned == 1) {
         // The only card turned in this pass: every row below it had gone before. It is on the
@@ -97,7 +95,7 @@ Unseens UnseensShowing(const DealRows& deal, const ScreenRecord& r)
     if (!r.passSaved) {
         // Nothing played in this pass: every row of it turned so far is still in play, the last
         // one on the waste, the one before it in the picture.
-        if (waste != last || Count(inPlay & RowsBelow(last + 1)) != turned) return out;
+        if (waste != last || RowCount(inPlay & RowsBelow(last + 1)) != turned) return out;
         if (turned >= 2 && r.passes > 0 && picture != Highest(inPlay & RowsBelow(last))) return out;
     }
 
@@ -131,7 +129,7 @@ Unseens UnseensShowing(const DealRows& deal, const ScreenRecord& r)
         // The rows in play up to the position were all turned in this pass, and at least one
         // more row of it was played if the pass is saved.
         const int upTo = unseen.position < DECK_SIZE ? unseen.position : DECK_SIZE;
-        if (Count(inPlay & RowsBelow(upTo + 1)) + (r.passSaved ? 1 : 0) > turned) continue;
+        if (RowCount(inPlay & RowsBelow(upTo + 1)) + (r.passSaved ? 1 : 0) > turned) continue;
         // With the stock still there the walk never stands on row 48: a click that reaches it
         // ends the pass, or loses the game, at once.
         if (!ended && unseen.position == DECK_SIZE) continue;

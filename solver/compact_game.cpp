@@ -83,7 +83,7 @@ CompactDeal MakeCompactDeal(const StockTable& stock)
 CompactState CompactStart()
 {
     CompactState state;
-    state.present = RowsAbove(0) & (Row(DECK_SIZE + 1) - 1);
+    state.present = ALL_ROWS;
     return state;
 }
 

@@ -23,9 +23,11 @@ namespace rows {
 constexpr int WORD_BITS = 64;
 
 constexpr RowSet Row(int row) { return RowSet{1} << row; }
-// The rows above `row`, and the rows from 1 up to below `row`.
-constexpr RowSet RowsAbove(int row) { return ~((Row(row) << 1) - 1); }
+// The rows from 1 up to below `row`; every row of the stock; and the rows above `row` up to the
+// last row, never past it: a set of rows holds rows of the stock only, whatever it is taken with.
 constexpr RowSet RowsBelow(int row) { return (Row(row) - 1) & ~Row(0); }
+constexpr RowSet ALL_ROWS = RowsBelow(DECK_SIZE + 1);
+constexpr RowSet RowsAbove(int row) { return ~((Row(row) << 1) - 1) & ALL_ROWS; }
 
 // Of a set that is not empty.
 inline int Lowest(RowSet rows) { return __builtin_ctzll(rows); }

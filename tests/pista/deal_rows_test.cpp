@@ -11,6 +11,8 @@
 namespace solitario::pista {
 namespace {
 
+using rows::Row;
+
 // The companion deals a seed as the game's shuffle does, row for row, and finds each card's row
 // where it lies: over seeds at random and at the ends of the generator's range.
 TEST(DealRowsTest, DealsEachSeedAsTheShuffleDoes)
