@@ -13,12 +13,6 @@ constexpr COLORREF DETAIL_COLOUR = RGB(96, 96, 96);
 constexpr int LINE_GAP = 6;
 constexpr const wchar_t* FACE = L"Arial";
 
-OwnedFont Font(int height, int weight)
-{
-    return OwnedFont(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, FACE));
-}
-
 // Draws the text wrapped to the area's width from `top` on; returns the bottom of it.
 int Block(HDC dc, const RECT& area, int top, const std::wstring& text, const OwnedFont& font, COLORREF colour)
 {
@@ -42,6 +36,12 @@ std::wstring Joined(const std::vector<std::wstring>& parts)
 }  // namespace
 
 int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, VIEW_DPI); }
+
+OwnedFont ViewFont(int height, int weight)
+{
+    return OwnedFont(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, FACE));
+}
 
 int DpiOf(HWND window)
 {
@@ -71,9 +71,9 @@ int PaintWords(HDC dc, RECT area, const Words& words, int dpi)
 {
     SetBkMode(dc, TRANSPARENT);
     const int gap = Scaled(LINE_GAP, dpi);
-    const OwnedFont headline = Font(Scaled(HEADLINE_HEIGHT, dpi), FW_BOLD);
-    const OwnedFont sentence = Font(Scaled(SENTENCE_HEIGHT, dpi), FW_NORMAL);
-    const OwnedFont detail = Font(Scaled(DETAIL_HEIGHT, dpi), FW_NORMAL);
+    const OwnedFont headline = ViewFont(Scaled(HEADLINE_HEIGHT, dpi), FW_BOLD);
+    const OwnedFont sentence = ViewFont(Scaled(SENTENCE_HEIGHT, dpi), FW_NORMAL);
+    const OwnedFont detail = ViewFont(Scaled(DETAIL_HEIGHT, dpi), FW_NORMAL);
     int top = area.top;
     const std::wstring title = words.headline.empty() && words.sentences.empty() ? L"Buscando el juego\u2026"
                                                                                  : words.headline;

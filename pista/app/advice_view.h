@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "draw/gdi.h"
 #include "pista/app/advice_words.h"
 
 namespace solitario::pista {
@@ -16,6 +17,9 @@ constexpr int SENTENCE_HEIGHT = 17;
 constexpr int DETAIL_HEIGHT = 14;
 
 int Scaled(int pixels, int dpi);
+
+// The window's type face at `height` pixels (already scaled) and `weight`.
+OwnedFont ViewFont(int height, int weight);
 
 // The window's DPI, or the system's where the platform has no per-window DPI.
 int DpiOf(HWND window);

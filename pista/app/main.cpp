@@ -446,8 +446,10 @@ void UpdateMark(HWND window, Watch& watch)
     ClientToScreen(game, &place.clientOrigin);
     place.scaleX = watch.sight.scaleX;
     place.scaleY = watch.sight.scaleY;
+    const bool wasShown = watch.mark->Shown();
     watch.mark->Show(place, watch.said.certain ? MarkLook::Certain : MarkLook::Uncertain);
-    SetTimer(window, MARK_TIMER, MARK_CHECK_MS, nullptr);
+    // Checked from the moment it shows; set again on every tick, the timer would never fire.
+    if (!wasShown && watch.mark->Shown()) SetTimer(window, MARK_TIMER, MARK_CHECK_MS, nullptr);
 }
 
 // What the window system says now of the game under the mark (ClickMark::Check).
@@ -477,9 +479,10 @@ void Say(HWND window, Watch& watch)
     watch.said = std::move(said);
     UpdateMark(window, watch);
     if (!changed && watch.written) return;
-    if (!watch.report.empty()) ReplaceFile(watch.report, Joined(watch.said.lines));
-    watch.written = true;
-    InvalidateRect(window, nullptr, TRUE);
+    // A report that could not be replaced (a reader held it past the wait) is written again at
+    // the next look.
+    watch.written = watch.report.empty() || ReplaceFile(watch.report, Joined(watch.said.lines));
+    if (changed) InvalidateRect(window, nullptr, TRUE);
 }
 
 // Reads the table, hands a new record on and says what there is to say.
@@ -639,17 +642,17 @@ void LayOutBoxes(HWND window, Watch& watch)
     const int margin = Scaled(VIEW_MARGIN, dpi), height = Scaled(BOX_HEIGHT, dpi), gap = Scaled(BOX_GAP, dpi);
     // One above the other along the foot.
     watch.boxesTop = client.bottom - margin - 2 * height - gap;
-    watch.boxFont = OwnedFont(CreateFontW(-Scaled(BOX_TEXT_HEIGHT, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                          CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial"));
+    // The boxes take the new font before the old one is deleted.
+    OwnedFont font = ViewFont(Scaled(BOX_TEXT_HEIGHT, dpi), FW_NORMAL);
     int top = watch.boxesTop;
     for (const HWND box : {watch.markBox, watch.onTopBox}) {
         if (box) {
             SetWindowPos(box, nullptr, margin, top, client.right - 2 * margin, height, SWP_NOZORDER | SWP_NOACTIVATE);
-            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(watch.boxFont.Get()), TRUE);
+            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
         }
         top += height + gap;
     }
+    watch.boxFont = std::move(font);
 }
 
 void MakeBoxes(HWND window, HINSTANCE instance, Watch& watch)

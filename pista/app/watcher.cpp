@@ -4,30 +4,18 @@
 #include "pista/app/screen_grab.h"
 #include "pista/app/table_record.h"
 #include "pista/screen/reading_lines.h"
-#include "pista/screen/table_layout.h"
 
 namespace solitario::pista {
 
 namespace {
 
-// The display scales the reader knows (TableReader): a game stretched further is not covered but
-// out of reach, and the player is told its scale.
-constexpr double SMALLEST_READ_SCALE = 0.98;
-constexpr double LARGEST_READ_SCALE = 2.02;
 constexpr int PERCENT = 100;
 
-double ScaleOf(const Picture& picture) { return static_cast<double>(picture.width) / CLIENT_WIDTH; }
-
-bool ScaleOutOfReach(const Picture& picture)
-{
-    const double scale = ScaleOf(picture);
-    return scale < SMALLEST_READ_SCALE || scale > LARGEST_READ_SCALE;
-}
-
-std::wstring ScaleWords(const Picture& picture)
+// A game stretched past the scales the reader knows is not covered: the player is told its scale.
+std::wstring ScaleWords(double scale)
 {
     return L"el juego est\u00E1 a una escala que Pista no lee: " +
-           std::to_wstring(static_cast<int>(ScaleOf(picture) * PERCENT + 0.5)) + L" %";
+           std::to_wstring(static_cast<int>(scale * PERCENT + 0.5)) + L" %";
 }
 
 }  // namespace
@@ -47,8 +35,8 @@ Sight Look(const TableReader& reader, HWND lastFront)
         if (!picture.Empty()) {
             reading = reader.Read(picture);
             if (!reading.recognised)
-                why = ScaleOutOfReach(picture) ? ScaleWords(picture)
-                                               : L"algo tapa la mesa del juego, o esa ventana no es el juego";
+                why = reading.outOfScale ? ScaleWords(reading.scaleX)
+                                         : L"algo tapa la mesa del juego, o esa ventana no es el juego";
             else if (!reading.Whole())
                 why = L"algo tapa parte de la mesa del juego";
         }

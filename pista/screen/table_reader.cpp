@@ -352,8 +352,9 @@ TableReading TableReader::Read(const Picture& client) const
     reading.scaleY = static_cast<double>(client.height) / CLIENT_HEIGHT;
     const double scale = std::max(reading.scaleX, reading.scaleY);
     const double slackX = static_cast<double>(SIZE_SLACK) / CLIENT_WIDTH;
-    if (reading.scaleX < SMALLEST_SCALE - slackX || scale > LARGEST_SCALE + slackX ||
-        std::abs(client.height - reading.scaleX * CLIENT_HEIGHT) > SIZE_SLACK) {
+    const bool tableShape = std::abs(client.height - reading.scaleX * CLIENT_HEIGHT) <= SIZE_SLACK;
+    if (reading.scaleX < SMALLEST_SCALE - slackX || scale > LARGEST_SCALE + slackX || !tableShape) {
+        reading.outOfScale = tableShape;
         reading.reason = "a picture of " + std::to_string(client.width) + " x " +
                          std::to_string(client.height) +
                          " is not the game's client area at any scale from 100 % to 200 %";

@@ -27,6 +27,9 @@ struct TableReading {
     std::string reason;
     double scaleX = 0;  // screen pixels per table pixel
     double scaleY = 0;
+    // The picture has the table's shape at a scale outside 100 % to 200 %: nothing covers the
+    // game, it is stretched past what the reader knows.
+    bool outOfScale = false;
 
     // The card codes on top, 0 for an empty pile: bastos, copas, espadas, oros.
     std::array<Reading, SUIT_COUNT> foundations;

@@ -57,7 +57,6 @@ MOST_CLICKS = 400
 CAPTION_BUTTON = (51, 11)
 CAPTION_GRIP = 11
 MINIMISED_WIDTH = 160
-SETTLE_SECONDS = 0.3
 STEADY_SECONDS = 0.03
 
 
@@ -252,8 +251,8 @@ def unmanaged_cases(args, folder):
         clicks, ended = follow_the_mark(game, pista, table)
         check(ended == "won", f"{when}: clicking only where the mark is wins the game in {len(clicks)} clicks "
                               f"(ended: {ended})")
-        time.sleep(SETTLE_SECONDS)
-        check(mark(game) == (None, None), f"no mark while the win prompt is up ({mark(game)})")
+        check(wait_for(lambda: mark(game) == (None, None), MARK_WAIT_SECONDS, 0.01),
+              f"no mark while the win prompt is up ({mark(game)})")
     finally:
         game.end()
         pista.end()
